@@ -1,0 +1,2 @@
+// placeholder until the first game source lands
+namespace game_placeholder {}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+enum class ResolutionPolicy {
+    EXACT_FIT,     // stretch: the design rectangle fills the frame, aspect lost
+    NO_BORDER,     // fill: scale by the larger factor, parts are cut off
+    SHOW_ALL,      // fit: scale by the smaller factor, borders remain
+    FIXED_HEIGHT,  // design height kept; the design width follows the frame's aspect
+    FIXED_WIDTH,   // design width kept; the design height follows the frame's aspect
+    UNKNOWN,
+};
+
+struct GLContextAttrs {
+    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8;
+    int depthBits = 24, stencilBits = 8;
+    int multisamplingCount = 0;
+};
+
+// The window the game draws into. Here it is headless: a frame size in pixels
+// and the design-resolution mapping from screen points to design points.
+// Touches enter through handleTouches*, in screen points (y down, origin top
+// left, as a phone reports them).
+class GLView : public Ref {
+public:
+    // A headless view of the given frame size (default 720 x 1280).
+    static GLView* create(const std::string& viewName);
+    static GLView* createWithRect(const std::string& viewName, const Rect& rect);
+
+    // Stored for the backend that creates the surface.
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static GLContextAttrs getGLContextAttrs();
+
+    const std::string& getViewName() const { return _viewName; }
+    void setViewName(const std::string& name) { _viewName = name; }
+
+    void setFrameSize(float width, float height);
+    const Size& getFrameSize() const { return _frameSize; }
+
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // The design size after the policy (FIXED_* adjust one side to the frame).
+    const Size& getDesignResolutionSize() const { return _designResolutionSize; }
+    ResolutionPolicy getResolutionPolicy() const { return _policy; }
+    float getScaleX() const { return _scaleX; }
+    float getScaleY() const { return _scaleY; }
+    // The part of the design rectangle that is on screen.
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Rect getVisibleRect() const { return Rect(getVisibleOrigin(), getVisibleSize()); }
+    // Where the design rectangle lands in the frame, in pixels.
+    const Rect& getViewPortRect() const { return _viewPortRect; }
+
+    // Screen point (pixels, y down) -> design point (y up).
+    Vec2 screenToDesign(const Vec2& screen) const;
+    Vec2 designToScreen(const Vec2& design) const;
+
+    // Touch injection, screen points. ids are the platform's pointer ids.
+    void handleTouchesBegin(int num, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesMove(int num, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesEnd(int num, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesCancel(int num, const intptr_t ids[], const float xs[], const float ys[]);
+    // Key released, with the engine's key code (the back key is 6).
+    void handleKeyReleased(int keyCode);
+
+    bool isOpenGLReady() const { return true; }
+    void end() {}
+
+protected:
+    GLView() = default;
+    void updateDesignResolutionSize();
+
+    std::string _viewName;
+    Size _frameSize{720, 1280};
+    Size _designResolutionSize{720, 1280};
+    Size _requestedDesignSize{720, 1280};
+    ResolutionPolicy _policy = ResolutionPolicy::UNKNOWN;
+    float _scaleX = 1, _scaleY = 1;
+    Rect _viewPortRect{0, 0, 720, 1280};
+};
+
+}  // namespace engine
