@@ -30,8 +30,15 @@ struct GLContextAttrs {
 // left, as a phone reports them).
 class GLView : public Ref {
 public:
-    // A headless view of the given frame size (default 720 x 1280).
+    // A headless view of the default frame size.
     static GLView* create(const std::string& viewName);
+    // The frame size `create` gives a new view: the platform glue sets it to
+    // its surface's size before the game launches (720 x 1280 until then).
+    static void setDefaultFrameSize(float width, float height) { defaultFrameSize() = Size(width, height); }
+    static Size& defaultFrameSize() {
+        static Size size{720, 1280};
+        return size;
+    }
     static GLView* createWithRect(const std::string& viewName, const Rect& rect);
 
     // Stored for the backend that creates the surface.

@@ -1,1 +1,149 @@
-int main() { return 0; }
+// The host program: plays the part of the phone's platform glue. It loads the
+// library (linked in), calls its init hook, provides the view, drives frames
+// of 1/60 s and reports what happened.
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/runtime/AppEntry.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+struct Options {
+    std::string assets = GAME_ASSETS_DIR;
+    std::string data;
+    long frames = 120;  // enough to pass the nine boot steps
+    float frameWidth = 720, frameHeight = 1280;
+    long backgroundAt = -1, foregroundAt = -1;
+};
+
+void usage() {
+    std::printf(
+        "usage: runner [options]\n"
+        "  --assets DIR          asset root (default: the build's assets)\n"
+        "  --data DIR            writable directory for saved data\n"
+        "  --frames N            frames to run (default 120)\n"
+        "  --frame-size WxH      the screen in pixels (default 720x1280)\n"
+        "  --background-at F     send the application to the background before frame F\n"
+        "  --foreground-at F     bring it back before frame F\n");
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "runner: %s needs a value\n", name);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            usage();
+            std::exit(0);
+        } else if (a == "--assets") {
+            if (!(v = next("--assets"))) return false;
+            o.assets = v;
+        } else if (a == "--data") {
+            if (!(v = next("--data"))) return false;
+            o.data = v;
+        } else if (a == "--frames") {
+            if (!(v = next("--frames"))) return false;
+            o.frames = std::strtol(v, nullptr, 10);
+        } else if (a == "--frame-size") {
+            if (!(v = next("--frame-size"))) return false;
+            if (std::sscanf(v, "%fx%f", &o.frameWidth, &o.frameHeight) != 2 || o.frameWidth <= 0 ||
+                o.frameHeight <= 0) {
+                std::fprintf(stderr, "runner: bad frame size '%s' (want WxH)\n", v);
+                return false;
+            }
+        } else if (a == "--background-at") {
+            if (!(v = next("--background-at"))) return false;
+            o.backgroundAt = std::strtol(v, nullptr, 10);
+        } else if (a == "--foreground-at") {
+            if (!(v = next("--foreground-at"))) return false;
+            o.foregroundAt = std::strtol(v, nullptr, 10);
+        } else {
+            std::fprintf(stderr, "runner: unknown option '%s'\n", a.c_str());
+            usage();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string sceneName(const engine::Scene* scene) {
+    if (!scene) return "(none)";
+    const char* mangled = typeid(*scene).name();
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!parse(argc, argv, opt)) return 2;
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({opt.assets});
+    if (!opt.data.empty()) files->setWritablePath(opt.data);
+    std::printf("runner: assets %s\n", opt.assets.c_str());
+
+    // The platform's surface exists before the game launches.
+    engine::GLView::setDefaultFrameSize(opt.frameWidth, opt.frameHeight);
+
+    engine_app_init(nullptr);
+    engine::Application* app = engine::Application::getInstance();
+    if (!app) {
+        std::fprintf(stderr, "runner: the init hook created no application\n");
+        return 1;
+    }
+    if (!app->launch()) {
+        std::fprintf(stderr, "runner: launch failed\n");
+        return 1;
+    }
+
+    engine::Director* director = engine::Director::getInstance();
+    if (engine::GLView* view = director->getOpenGLView()) {
+        const engine::Size& f = view->getFrameSize();
+        const engine::Size& d = view->getDesignResolutionSize();
+        std::printf("runner: view \"%s\" %gx%g, design %gx%g\n", view->getViewName().c_str(), f.width,
+                    f.height, d.width, d.height);
+    }
+
+    std::string lastScene;
+    for (long frame = 0; frame < opt.frames; ++frame) {
+        if (frame == opt.backgroundAt) {
+            std::printf("frame %ld: to the background\n", frame);
+            app->enterBackground();
+        }
+        if (frame == opt.foregroundAt) {
+            std::printf("frame %ld: back to the foreground\n", frame);
+            app->enterForeground();
+        }
+        director->mainLoop();
+        std::string name = sceneName(director->getRunningScene());
+        if (name != lastScene) {
+            std::printf("frame %ld: scene %s\n", frame, name.c_str());
+            lastScene = name;
+        }
+    }
+    std::printf("runner: %ld frames run (%llu advanced), running scene: %s\n", opt.frames,
+                static_cast<unsigned long long>(director->getTotalFrames()),
+                sceneName(director->getRunningScene()).c_str());
+    return 0;
+}

@@ -1,2 +1,0 @@
-// placeholder until the first game source lands
-namespace game_placeholder {}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/GameApplication.h"
+#include "app/PreloadScene.h"
+#include "app/StartupConfig.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/runtime/AppEntry.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "qorCore/base/GlobleConfig.h"
+#include "qorCore/base/SingletonT.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Boots the game the way the platform glue does, on an asset root of the
+// test's own making, and puts every process-wide piece back afterwards.
+class Launch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::reset();
+        root = fs::temp_directory_path() / ("launch-test-" + std::to_string(::getpid()));
+        fs::create_directories(root);
+        savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
+        engine::FileUtils::getInstance()->setSearchPaths({root.string()});
+        *kx::SingletonT<StartupConfig>::getInstance() = StartupConfig();
+        *kx::SingletonT<kx::GlobleConfig>::getInstance() = kx::GlobleConfig();
+        savedDefaultFrame = engine::GLView::defaultFrameSize();
+    }
+    void TearDown() override {
+        applicationHolder().reset();
+        engine::Director::reset();
+        engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
+        engine::GLView::defaultFrameSize() = savedDefaultFrame;
+        fs::remove_all(root);
+    }
+    void writeConfig(const std::string& text) { std::ofstream(root / "startupConfig.json") << text; }
+    void presentView(const char* name, float w, float h) {
+        engine::Director::getInstance()->setOpenGLView(engine::GLView::createWithRect(name, engine::Rect(0, 0, w, h)));
+    }
+    engine::Application* boot() {
+        engine_app_init(nullptr);
+        engine::Application* app = engine::Application::getInstance();
+        EXPECT_NE(app, nullptr);
+        EXPECT_TRUE(app->launch());
+        return app;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
+    }
+    qor::PreloadScene* preload() {
+        return dynamic_cast<qor::PreloadScene*>(engine::Director::getInstance()->getRunningScene());
+    }
+
+    fs::path root;
+    std::vector<std::string> savedRoots;
+    engine::Size savedDefaultFrame;
+};
+
+TEST_F(Launch, CreatesTheNamedViewAndRunsThePreloadScene) {
+    engine::GLView::setDefaultFrameSize(1080, 1920);
+    boot();
+    engine::Director* director = engine::Director::getInstance();
+    ASSERT_NE(director->getOpenGLView(), nullptr);
+    EXPECT_EQ(director->getOpenGLView()->getViewName(), "Marrowgate");
+    EXPECT_EQ(director->getAnimationInterval(), static_cast<double>(1.0f / 60));
+    EXPECT_EQ(kx::SingletonT<StartupConfig>::getInstance()->getResolutionType(), StartupConfig::RESOLUTION_0);
+    EXPECT_EQ(director->getOpenGLView()->getResolutionPolicy(), engine::ResolutionPolicy::FIXED_WIDTH);
+
+    kx::GlobleConfig* globle = kx::SingletonT<kx::GlobleConfig>::getInstance();
+    EXPECT_EQ(globle->designSize, engine::Size(720, 1280));
+    EXPECT_EQ(globle->halfDesignSize, engine::Size(360, 640));
+    EXPECT_TRUE(globle->packedImage);
+
+    // The first scene takes over at the end of the first frame's updates, so
+    // its first per-frame update runs in the second frame.
+    frames(1);
+    ASSERT_NE(preload(), nullptr);
+    EXPECT_EQ(preload()->getStep(), 0);
+    frames(1);
+    EXPECT_EQ(preload()->getStep(), 1);
+}
+
+struct PolicyCase {
+    float w, h;
+    StartupConfig::ResolutonType cls;
+    engine::ResolutionPolicy policy;
+};
+
+class LaunchPolicy : public Launch, public ::testing::WithParamInterface<PolicyCase> {};
+
+TEST_P(LaunchPolicy, KeepsAnExistingViewAndPicksThePolicyByAspect) {
+    const PolicyCase& c = GetParam();
+    writeConfig(R"({"designResolutionSize_w": 720, "designResolutionSize_h": 1334})");
+    presentView("kept", c.w, c.h);
+    engine::GLView* before = engine::Director::getInstance()->getOpenGLView();
+    boot();
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    EXPECT_EQ(view, before);
+    EXPECT_EQ(view->getViewName(), "kept");
+    EXPECT_EQ(kx::SingletonT<StartupConfig>::getInstance()->getResolutionType(), c.cls);
+    EXPECT_EQ(view->getResolutionPolicy(), c.policy);
+    EXPECT_EQ(kx::SingletonT<kx::GlobleConfig>::getInstance()->designSize, engine::Size(720, 1334));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, LaunchPolicy,
+    ::testing::Values(PolicyCase{1080, 2160, StartupConfig::RESOLUTION_2, engine::ResolutionPolicy::FIXED_WIDTH},
+                      PolicyCase{1536, 2048, StartupConfig::RESOLUTION_3, engine::ResolutionPolicy::FIXED_HEIGHT},
+                      PolicyCase{1080, 1728, StartupConfig::RESOLUTION_1, engine::ResolutionPolicy::FIXED_HEIGHT},
+                      // Below every threshold: class 0 stays, fixed width.
+                      PolicyCase{1024, 1024, StartupConfig::RESOLUTION_0, engine::ResolutionPolicy::FIXED_WIDTH}));
+
+TEST_F(Launch, BadDesignSizeInTheFileNeverReachesTheView) {
+    writeConfig(R"({"designResolutionSize_w": 0, "designResolutionSize_h": "tall"})");
+    presentView("host", 1080, 1920);
+    boot();
+    EXPECT_EQ(engine::Director::getInstance()->getOpenGLView()->getDesignResolutionSize().width, 720);
+    EXPECT_EQ(kx::SingletonT<kx::GlobleConfig>::getInstance()->designSize, engine::Size(720, 1280));
+}
+
+TEST_F(Launch, BackgroundFreezesTheBootStepAndForegroundResumesIt) {
+    presentView("host", 720, 1280);
+    engine::Application* app = boot();
+    frames(4);
+    ASSERT_NE(preload(), nullptr);
+    EXPECT_EQ(preload()->getStep(), 3);
+    app->enterBackground();
+    frames(5);
+    EXPECT_EQ(preload()->getStep(), 3);
+    app->enterForeground();
+    frames(1);
+    EXPECT_EQ(preload()->getStep(), 4);
+}
+
+TEST_F(Launch, StepsBeyondTheLastRunNothingAndTheSceneStays) {
+    presentView("host", 720, 1280);
+    boot();
+    frames(21);
+    ASSERT_NE(preload(), nullptr);
+    EXPECT_EQ(preload()->getStep(), 20);
+}
+
+TEST_F(Launch, ASecondInitHookRunReplacesTheApplication) {
+    engine_app_init(nullptr);
+    engine::Application* first = engine::Application::getInstance();
+    ASSERT_NE(first, nullptr);
+    // The holder builds the new object before it deletes the old one; the
+    // new application must stay the current one afterwards.
+    engine_app_init(nullptr);
+    engine::Application* second = engine::Application::getInstance();
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(second, applicationHolder().get());
+    applicationHolder().reset();
+    EXPECT_EQ(engine::Application::getInstance(), nullptr);
+}
+
+TEST_F(Launch, GlContextAttributesAreHandedToTheView) {
+    engine_app_init(nullptr);
+    engine::Application::getInstance()->initGLContextAttrs();
+    engine::GLContextAttrs a = engine::GLView::getGLContextAttrs();
+    EXPECT_EQ(a.redBits, 8);
+    EXPECT_EQ(a.greenBits, 8);
+    EXPECT_EQ(a.blueBits, 8);
+    EXPECT_EQ(a.alphaBits, 8);
+    EXPECT_EQ(a.depthBits, 24);
+    EXPECT_EQ(a.stencilBits, 8);
+    EXPECT_EQ(a.multisamplingCount, 0);
+}
+
+}  // namespace
