@@ -22,14 +22,25 @@ class Scheduler;
 //   2. the scheduler: per-frame updates by priority, then keyed timers;
 //   3. the action manager;
 //   4. the pending scene switch (run/replace/push/pop take effect here, so a
-//      replacement asked for during frame N shows from frame N's draw on);
+//      switch asked for before this step of frame N, in queue work, updates,
+//      timers or actions, shows from frame N's draw on; one asked for later
+//      (in a visit or draw) or between frames takes effect in frame N + 1;
+//      the last request before the step wins);
 //   5. visit and draw of the running scene;
 //   6. the autorelease pool is drained.
 // Input arrives between frames and is dispatched as it arrives.
 //
+// A switch exits the outgoing scene (onExitTransitionDidStart, onExit, then
+// cleanup when it is replaced or popped, not when pushed over) before the
+// incoming one enters (onEnter, onEnterTransitionDidFinish). A transition
+// (Transition.h) delays the outgoing scene's onExit and the incoming scene's
+// onEnterTransitionDidFinish to its end.
+//
 // While the frame loop is stopped (`stopAnimation`), `mainLoop` does nothing:
-// no queue work, no schedule, no action advances. `end()` releases the scenes
-// at the next frame and stops the loop for good.
+// no queue work, no schedule, no action advances, no frame is counted, the
+// pool is not drained. `end()` releases the scenes at the next frame and stops
+// the loop for good (startAnimation no longer restarts it); popping the last
+// scene ends the same way.
 class Director {
 public:
     static Director* getInstance();
@@ -63,11 +74,15 @@ public:
     size_t getSceneCount() const { return _sceneStack.size(); }
     // Whether the running scene is a transition (input is blocked while so).
     bool isInTransition() const;
+    // Whether the scene switch under way drops the outgoing scene (replace,
+    // pop) rather than keeping it below (push); transitions read it.
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
 
     // --- view -----------------------------------------------------------
     void setOpenGLView(GLView* view);  // retained
     GLView* getOpenGLView() const { return _view; }
-    // The design size (the frame size while no design resolution is set).
+    // The design size (the frame size while no design resolution is set;
+    // 0 x 0 without a view).
     Size getWinSize() const;
     Size getWinSizeInPixels() const;
     Size getVisibleSize() const;
@@ -85,6 +100,9 @@ private:
     ~Director();
     void setNextScene();
     void drawScene();
+    void setPendingScene(Scene* scene);
+    void purgeScenes();
+    void tearDown();
 
     double _animationInterval = 1.0 / 60.0;
     bool _animating = true;
@@ -93,7 +111,7 @@ private:
     uint64_t _totalFrames = 0;
     float _deltaTime = 0;
 
-    Scene* _runningScene = nullptr;  // retained (through the stack)
+    Scene* _runningScene = nullptr;  // retained (also by the stack while it is on it)
     Scene* _nextScene = nullptr;     // retained while pending
     bool _sendCleanupToScene = false;
     std::vector<Scene*> _sceneStack;  // retained

@@ -44,15 +44,31 @@ public:
     void setTimeScale(float scale) { _timeScale = scale; }
     float getTimeScale() const { return _timeScale; }
 
-    // Per-frame update of a target; a second call for the same target changes
-    // nothing if the priority is equal, else re-schedules it.
+    // Per-frame update of a target, called with the frame's (scaled) dt. A
+    // second call for the same target changes nothing if the priority is
+    // equal, else re-schedules it (last among its new priority).
     void scheduleUpdate(Ref* target, int priority, bool paused, Callback callback);
     void unscheduleUpdate(Ref* target);
 
     // A keyed timer. interval 0 = every frame. `repeat` = calls after the first
     // (0 calls once, kRepeatForever never stops); `delay` before the first
-    // call. Scheduling an existing key on the same target replaces its interval,
-    // repeat and delay and keeps it in place.
+    // call. Scheduling an existing key on the same target replaces its
+    // callback, interval, repeat and delay, starts its count afresh and keeps
+    // it in place. A target that has no schedule yet starts `paused` or not; one
+    // that has keeps its pause state.
+    //
+    // Timing: the frame's dt (scaled) adds to the timer's elapsed time while
+    // its target is not paused, starting with the first frame after the call.
+    // With a delay the first call comes in the frame the elapsed time reaches
+    // the delay; then (and without a delay from the start) it comes each time
+    // the elapsed time reaches the interval, the remainder carried over. A
+    // timer fires at most once per frame: when a frame is longer than the
+    // interval (or an interval is shorter than a frame) the skipped ticks are
+    // dropped, not made up later, and the phase is kept. So a 0.01 s timer at
+    // 60 frames a second runs once a frame, and every value it shows is drawn.
+    // The callback gets the time since its previous call (since scheduling for
+    // the first call, so the delay is included): the sum of what it receives is
+    // the time it has been scheduled.
     void schedule(Callback callback, Ref* target, float interval, unsigned int repeat, float delay,
                   bool paused, const std::string& key);
     void schedule(Callback callback, Ref* target, float interval, bool paused, const std::string& key) {
@@ -64,6 +80,8 @@ public:
     bool isScheduled(const std::string& key, const Ref* target) const;
     bool isUpdateScheduled(const Ref* target) const;
 
+    // Pause the target's update and timers; no effect on a target with no
+    // schedule (nodes pass `paused` when they schedule while off stage).
     void pauseTarget(Ref* target);
     void resumeTarget(Ref* target);
     bool isTargetPaused(const Ref* target) const;

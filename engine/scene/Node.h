@@ -133,9 +133,13 @@ public:
     // Degrees, clockwise on screen (positive y up), as 2D rotation usually goes.
     virtual void setRotation(float degrees);
     float getRotation() const { return _rotationZ; }
-    // Degrees about x, y and z; z is the same angle as setRotation.
+    // Degrees about x, y and z; z is the same angle as setRotation. x and y
+    // turn by the right-hand rule (counter-clockwise looking from the axis'
+    // positive end); x is applied first, then y, then z.
     virtual void setRotation3D(const Vec3& degrees);
     Vec3 getRotation3D() const { return {_rotationX, _rotationY, _rotationZ}; }
+    // Shears, applied after scaling and before rotation: skew x moves points
+    // along x by tan(angle) * y, skew y along y by tan(angle) * x.
     virtual void setSkewX(float degrees);
     virtual void setSkewY(float degrees);
     float getSkewX() const { return _skewX; }
@@ -264,6 +268,10 @@ protected:
 
     Vec2 _position;
     float _positionZ = 0;
+    // Kept while the position follows the parent's content size
+    // (setNormalizedPosition); any setPosition drops it.
+    Vec2 _normalizedPosition;
+    bool _usingNormalizedPosition = false;
     Vec2 _anchorPoint;
     Vec2 _anchorPointInPoints;
     bool _ignoreAnchorPointForPosition = false;
@@ -284,6 +292,9 @@ protected:
     unsigned short _cameraMask = 1;
 
     bool _running = false;
+    // Set by onEnterTransitionDidFinish, cleared by onEnter: children added to
+    // a node past its transition get the finish call at once.
+    bool _transitionFinished = false;
     std::function<void()> _onEnterCallback;
     std::function<void()> _onExitCallback;
 };

@@ -1,1 +1,0 @@
-#include "engine/base/Ref.h"
