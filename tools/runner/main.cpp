@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JavaHost.h"
 #include "engine/runtime/AppEntry.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
@@ -106,7 +107,16 @@ int main(int argc, char** argv) {
     // The platform's surface exists before the game launches.
     engine::GLView::setDefaultFrameSize(opt.frameWidth, opt.frameHeight);
 
-    engine_app_init(nullptr);
+    // The SDK's Java side runs in an embedded JVM with the stand-in class.
+    JNIEnv* env = nullptr;
+    if (engine::JavaHost::available()) {
+        std::printf("runner: Java VM started (%s)\n", engine::JavaHost::classPath().c_str());
+        engine::JavaHost::getJavaVM()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    } else {
+        std::printf("runner: no Java VM; the SDK bridge answers with defaults\n");
+    }
+
+    engine_app_init(env);
     engine::Application* app = engine::Application::getInstance();
     if (!app) {
         std::fprintf(stderr, "runner: the init hook created no application\n");
