@@ -12,6 +12,8 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaHost.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/AppEntry.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
@@ -127,7 +129,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The renderer draws every frame offscreen (GL), or only records the
+    // commands where no EGL display can be had.
     engine::Director* director = engine::Director::getInstance();
+    engine::Renderer renderer;
+    director->setRenderer(&renderer);
+    std::printf("runner: %s render backend\n", engine::RenderBackend::get()->name());
     if (engine::GLView* view = director->getOpenGLView()) {
         const engine::Size& f = view->getFrameSize();
         const engine::Size& d = view->getDesignResolutionSize();
@@ -155,5 +162,6 @@ int main(int argc, char** argv) {
     std::printf("runner: %ld frames run (%llu advanced), running scene: %s\n", opt.frames,
                 static_cast<unsigned long long>(director->getTotalFrames()),
                 sceneName(director->getRunningScene()).c_str());
+    director->setRenderer(nullptr);
     return 0;
 }
