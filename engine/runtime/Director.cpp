@@ -40,6 +40,9 @@ void Director::reset() {
         delete gInstance;
         gInstance = nullptr;
     }
+    // Objects autoreleased before any director existed go too: a reset
+    // leaves nothing of the previous test behind.
+    drainPoolFully();
     gInstance = new Director();
 }
 
