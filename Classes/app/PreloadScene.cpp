@@ -3,6 +3,10 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Layer.h"
+#include "qorCore/base/SingletonT.h"
+#include "qorCore/data/EditorDataManager.h"
+#include "qorCore/data/SceneCommonDataManager.h"
+#include "rundata/RunDataManager.h"
 
 namespace qor {
 
@@ -28,8 +32,17 @@ void PreloadScene::runStep(int32_t step) {
         case 0:  // SDK start, random seed, SDK configuration
             engine::seedRandom(static_cast<unsigned int>(engine::Clock::nowSecondsInt()));
             break;
-        case 1:  // editor data files
+        case 1: {  // editor data files
+            kx::EditorDataManager* editor = kx::SingletonT<kx::EditorDataManager>::getInstance();
+            editor->initGameDataWithFile("gamedata.bin");
+            editor->initSystemVariatesAndQuestVarWithFile("Scene/questvar.bin");
+            kx::SingletonT<kx::SceneCommonDataManager>::getInstance()->initWithFile("Scene/scene.config");
+            break;
+        }
         case 2:  // language, run-data tables, registrations
+            initLanguage();
+            kx::SingletonT<qor::RunDataManager>::getInstance()->initDatas();
+            break;
         case 3:  // rewarded-video handlers
         case 4:  // sprite atlases
         case 5:  // resource configuration, guide state, challenge maps

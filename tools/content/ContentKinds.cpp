@@ -1,0 +1,50 @@
+#include "tools/content/ContentKinds.h"
+
+#include <rapidjson/error/en.h>
+
+namespace content {
+
+const std::vector<ContentKind>& contentKinds() {
+    static const std::vector<ContentKind> kinds = {
+        {"gamedata", buildGameData, "editor game tables (gamedata.bin)"},
+        {"questvar", buildQuestVar, "system variables (Scene/questvar.bin)"},
+        {"sceneconfig", buildSceneConfig, "common scene data (Scene/scene.config)"},
+        {"aidata", buildAIData, "AI types, states and condition/action blocks"},
+        {"scene", buildSceneFile, "one scene of placed actors (Scene/<name>.sc)"},
+    };
+    return kinds;
+}
+
+const ContentKind* findContentKind(const std::string& name) {
+    for (const ContentKind& kind : contentKinds())
+        if (name == kind.name) return &kind;
+    return nullptr;
+}
+
+bool buildContent(const std::string& kind, const std::string& jsonText, std::vector<unsigned char>& out,
+                  std::string& error) {
+    out.clear();
+    const ContentKind* found = findContentKind(kind);
+    if (!found) {
+        error = "unknown kind \"" + kind + "\"";
+        return false;
+    }
+    rapidjson::Document document;
+    document.Parse(jsonText.c_str(), jsonText.size());
+    if (document.HasParseError()) {
+        error = std::string("malformed JSON at offset ") + std::to_string(document.GetErrorOffset()) + ": " +
+                rapidjson::GetParseError_En(document.GetParseError());
+        return false;
+    }
+    BinaryWriter writer;
+    try {
+        found->build(document, writer);
+    } catch (const BuildError& e) {
+        error = e.what();
+        return false;
+    }
+    out = std::move(writer.bytes());
+    return true;
+}
+
+}  // namespace content
