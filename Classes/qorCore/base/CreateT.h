@@ -43,18 +43,10 @@ protected:
     using Base::Base;
 };
 
-// The same mixin; the framework uses this one for its scene base and its
-// forms and widgets, and CreateT for the classes built on top of those.
+// The same mixin under the name the framework uses for its scene base, its
+// forms and its widgets (CreateT is used for the classes built on those).
+// Nothing tells the two apart, so one is the other.
 template <class T, class Base>
-class CreateSimpleT : public Base {
-public:
-    template <class... Args>
-    static T* create(Args&&... args) {
-        return detail::createAutoreleased<T>(std::forward<Args>(args)...);
-    }
-
-protected:
-    using Base::Base;
-};
+using CreateSimpleT = CreateT<T, Base>;
 
 }  // namespace kx
