@@ -8,6 +8,7 @@
 #include "engine/runtime/GLView.h"
 #include "qorCore/base/GlobleConfig.h"
 #include "qorCore/base/SingletonT.h"
+#include "qorCore/data/FileEncryptManager.h"
 
 std::unique_ptr<GameApplication>& applicationHolder() {
     static std::unique_ptr<GameApplication> holder;
@@ -62,8 +63,7 @@ bool GameApplication::applicationDidFinishLaunching() {
             break;
     }
 
-    // The resource-redirection delegate is installed here once the game-data
-    // layer provides it.
+    kx::SingletonT<kx::FileEncryptManager>::getInstance()->active();
 
     kx::GlobleConfig* globle = kx::SingletonT<kx::GlobleConfig>::getInstance();
     globle->designSize = design;

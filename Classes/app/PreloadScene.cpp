@@ -3,9 +3,18 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Layer.h"
+#include "challenge/DailyChallengeMapData.h"
+#include "qorCore/action/CorvanActionDataManager.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/EditorDataManager.h"
+#include "qorCore/data/MultiLanguageManager.h"
+#include "qorCore/data/ResourceManager.h"
+#include "qorCore/data/SoundManager.h"
+#include "qorCore/data/TeachDataManager.h"
+#include "qorCore/data/UIDataManager.h"
 #include "qorCore/data/SceneCommonDataManager.h"
+#include "qorCore/particle/ExtendParticleDataManager.h"
+#include "qorCore/particle/ParticleDataManager.h"
 #include "rundata/RunDataManager.h"
 
 namespace qor {
@@ -16,6 +25,10 @@ bool PreloadScene::init() {
     kx::BaseScene::init();
     addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 255)));
     scheduleUpdate();
+    // One sound file starts at most twice within one frame.
+    kx::SoundManager* sound = kx::SingletonT<kx::SoundManager>::getInstance();
+    sound->audioCountLimitOn = true;
+    sound->maxAudioCountPerFrame = 2;
     return true;
 }
 
@@ -24,7 +37,9 @@ void PreloadScene::update(float /*dt*/) {
     ++_step;
 }
 
-void PreloadScene::initLanguage() {}
+void PreloadScene::initLanguage() {
+    kx::SingletonT<kx::MultiLanguageManager>::getInstance()->changeLanguageByTag("en");
+}
 
 void PreloadScene::runStep(int32_t step) {
     // One step per frame; each fills in as its subsystem lands.
@@ -36,7 +51,17 @@ void PreloadScene::runStep(int32_t step) {
             kx::EditorDataManager* editor = kx::SingletonT<kx::EditorDataManager>::getInstance();
             editor->initGameDataWithFile("gamedata.bin");
             editor->initSystemVariatesAndQuestVarWithFile("Scene/questvar.bin");
+            kx::SingletonT<kx::ParticleDataManager>::getInstance()->initWithFile("Scene/flyer.bin");
             kx::SingletonT<kx::SceneCommonDataManager>::getInstance()->initWithFile("Scene/scene.config");
+            kx::SingletonT<kx::SoundManager>::getInstance()->initWithFile("Scene/music.bin");
+            kx::SingletonT<kx::ExtendParticleDataManager>::getInstance()->initWithFile("ParticleEx/particle.bin");
+            // The UI manager carries this data once the UI core lands; until
+            // then its data half loads on its own.
+            kx::SingletonT<kx::UIDataManager>::getInstance()->initUIDataWithFile("UI/uiform.bin");
+            kx::SingletonT<kx::UIDataManager>::getInstance()->initUIControlDataWithFile("UI/uicontrol.bin");
+            kx::SingletonT<kx::TeachDataManager>::getInstance()->initWithFile("teachData.bin");
+            kx::SingletonT<kx::CorvanActionDataManager>::getInstance()->initWithFile("gameaction.bin");
+            kx::SingletonT<kx::MultiLanguageManager>::getInstance()->initWithFile("i18n/i18n.bin");
             break;
         }
         case 2:  // language, run-data tables, registrations
@@ -46,6 +71,10 @@ void PreloadScene::runStep(int32_t step) {
         case 3:  // rewarded-video handlers
         case 4:  // sprite atlases
         case 5:  // resource configuration, guide state, challenge maps
+            kx::SingletonT<ResourceManager>::getInstance()->loadResourceConfig("resourceConfig.json");
+            DailyChallengeMapData::getinstance()->loadFile("Json/sevenqiaobaner.json", 1);
+            DailyChallengeMapData::getinstance()->loadFile("Json/Puz.json", 2);
+            break;
         case 6:  // player data, rank board, challenge state, sound switch
         case 7:  // an idle frame
         case 8:  // switch to the cover scene

@@ -1,10 +1,15 @@
 #include "engine/scene/Layer.h"
 
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
+#include "engine/runtime/EventListenerTouch.h"
 
 namespace engine {
 
 Layer::Layer() = default;
+
+Layer::~Layer() { unregisterTouchListener(); }
 
 Layer* Layer::create() {
     Layer* l = new Layer();
@@ -23,6 +28,86 @@ bool Layer::init() {
     setContentSize(Director::getInstance()->getWinSize());
     return true;
 }
+
+// --- touches --------------------------------------------------------------
+
+void Layer::setTouchEnabled(bool enabled) {
+    if (_touchEnabled == enabled) return;
+    _touchEnabled = enabled;
+    if (enabled)
+        registerTouchListener();
+    else
+        unregisterTouchListener();
+}
+
+void Layer::setTouchMode(TouchMode mode) {
+    if (_touchMode == mode) return;
+    _touchMode = mode;
+    if (_touchEnabled) {
+        unregisterTouchListener();
+        registerTouchListener();
+    }
+}
+
+void Layer::setSwallowsTouches(bool swallows) {
+    if (_swallowsTouches == swallows) return;
+    _swallowsTouches = swallows;
+    if (_touchEnabled) {
+        unregisterTouchListener();
+        registerTouchListener();
+    }
+}
+
+void Layer::registerTouchListener() {
+    EventDispatcher* dispatcher = getEventDispatcher();
+    if (!dispatcher) return;
+    unregisterTouchListener();
+    // The dispatcher keeps the layer alive while a callback of its runs, and
+    // drops the listener when the layer goes, so `this` is safe here.
+    if (_touchMode == TouchMode::ONE_BY_ONE) {
+        auto* l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(_swallowsTouches);
+        l->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+        l->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+        l->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+        l->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+        _touchListener.reset(l);
+    } else {
+        auto* l = EventListenerTouchAllAtOnce::create();
+        l->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
+        l->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
+        l->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
+        l->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesCancelled(t, e); };
+        _touchListener.reset(l);
+    }
+    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
+}
+
+void Layer::unregisterTouchListener() {
+    if (!_touchListener) return;
+    if (_touchListener->isRegistered())
+        if (EventDispatcher* dispatcher = getEventDispatcher())
+            dispatcher->removeEventListener(_touchListener.get());
+    _touchListener.reset();
+}
+
+void Layer::onEnter() {
+    // A cleanup (removal, a replaced scene) removed the listener; a layer
+    // put back on stage with touches on takes them again.
+    if (_touchEnabled && (!_touchListener || !_touchListener->isRegistered())) registerTouchListener();
+    Node::onEnter();
+}
+
+bool Layer::onTouchBegan(Touch*, Event*) { return true; }
+void Layer::onTouchMoved(Touch*, Event*) {}
+void Layer::onTouchEnded(Touch*, Event*) {}
+void Layer::onTouchCancelled(Touch*, Event*) {}
+void Layer::onTouchesBegan(const std::vector<Touch*>&, Event*) {}
+void Layer::onTouchesMoved(const std::vector<Touch*>&, Event*) {}
+void Layer::onTouchesEnded(const std::vector<Touch*>&, Event*) {}
+void Layer::onTouchesCancelled(const std::vector<Touch*>&, Event*) {}
+
+// --- colour layer -------------------------------------------------------------
 
 LayerColor::LayerColor() = default;
 
@@ -72,6 +157,31 @@ bool LayerColor::initWithColor(const Color4B& color) {
     return initWithColor(color, win.width, win.height);
 }
 
-void LayerColor::draw(Renderer*, const Mat4&, uint32_t) {}
+void LayerColor::changeWidth(float width) { setContentSize(Size(width, getContentSize().height)); }
+
+void LayerColor::changeHeight(float height) { setContentSize(Size(getContentSize().width, height)); }
+
+void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
+
+void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
+    const Size& s = getContentSize();
+    if (!renderer || s.width <= 0 || s.height <= 0) return;
+    Color4B c(_displayedColor, _displayedOpacity);
+    // Premultiplied for the premultiplied blends, so the framebuffer's alpha
+    // comes out right too (render textures saved with alpha read it).
+    if (_blendFunc.src == gl::ONE) {
+        c.r = static_cast<unsigned char>(c.r * c.a / 255);
+        c.g = static_cast<unsigned char>(c.g * c.a / 255);
+        c.b = static_cast<unsigned char>(c.b * c.a / 255);
+    }
+    V3F_C4B_T2F_Quad q;
+    q.tl = {Vec3(0, s.height, 0), c, Tex2F(0, 0)};
+    q.bl = {Vec3(0, 0, 0), c, Tex2F(0, 1)};
+    q.tr = {Vec3(s.width, s.height, 0), c, Tex2F(1, 0)};
+    q.br = {Vec3(s.width, 0, 0), c, Tex2F(1, 1)};
+    Material m;
+    m.blend = _blendFunc;
+    renderer->addQuadCommand(_globalZOrder, m, &q, 1, transform);
+}
 
 }  // namespace engine

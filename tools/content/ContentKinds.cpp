@@ -1,4 +1,5 @@
 #include "tools/content/ContentKinds.h"
+#include "tools/content/InterfaceKinds.h"
 
 #include <rapidjson/error/en.h>
 
@@ -11,6 +12,21 @@ const std::vector<ContentKind>& contentKinds() {
         {"sceneconfig", buildSceneConfig, "common scene data (Scene/scene.config)"},
         {"aidata", buildAIData, "AI types, states and condition/action blocks"},
         {"scene", buildSceneFile, "one scene of placed actors (Scene/<name>.sc)"},
+        {"clip", buildClipAnimation, "clip animation (ANIMATION/<stem>.actor)"},
+        {"png", buildPicture, "a small PNG picture painted from rectangles"},
+        {"packedimage", buildPackedImage, "packed picture of a clip animation (vfs/<name>.bin)"},
+        {"gameaction", buildGameAction, "game action library (gameaction.bin)"},
+        {"skeletalaction", buildSkeletalAction, "action table of a skeleton (ANIMATION/<stem>.sp)"},
+        {"music", buildSoundTable, "sound table (Scene/music.bin)"},
+        {"i18n", buildLanguageIndex, "language tags, fonts and text keys (i18n/i18n.bin)"},
+        {"i18ntexts", buildLanguageTexts, "one language's texts (i18n/<tag>/data.bin)"},
+        {"uiform", buildUIForms, "UI layouts (UI/uiform.bin)"},
+        {"uicontrol", buildUIControls, "UI control types and records (UI/uicontrol.bin)"},
+        {"teach", buildTeachData, "tutorial data (teachData.bin)"},
+        {"meta", buildPieceIndex, "piece index of a redirected resource (<path>.meta)"},
+        {"particle", buildParticleData, "particle effects (ParticleEx/particle.bin)"},
+        {"flyer", buildFlyerData, "flyer data (Scene/flyer.bin)"},
+        {"particleimage", buildParticleImage, "a soft particle sprite (PNG)"},
     };
     return kinds;
 }

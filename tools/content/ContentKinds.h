@@ -34,5 +34,13 @@ void buildQuestVar(const Json& source, BinaryWriter& out);
 void buildSceneConfig(const Json& source, BinaryWriter& out);
 void buildAIData(const Json& source, BinaryWriter& out);
 void buildSceneFile(const Json& source, BinaryWriter& out);
+void buildClipAnimation(const Json& source, BinaryWriter& out);
+void buildPicture(const Json& source, BinaryWriter& out);
+void buildPackedImage(const Json& source, BinaryWriter& out);
+void buildGameAction(const Json& source, BinaryWriter& out);
+void buildSkeletalAction(const Json& source, BinaryWriter& out);
+void buildParticleData(const Json& source, BinaryWriter& out);
+void buildFlyerData(const Json& source, BinaryWriter& out);
+void buildParticleImage(const Json& source, BinaryWriter& out);
 
 }  // namespace content

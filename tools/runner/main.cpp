@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -18,6 +19,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -28,6 +30,8 @@ struct Options {
     long frames = 120;  // enough to pass the nine boot steps
     float frameWidth = 720, frameHeight = 1280;
     long backgroundAt = -1, foregroundAt = -1;
+    std::string screenshot;  // empty: none
+    long screenshotAt = -1;  // -1: after the last frame
 };
 
 void usage() {
@@ -38,7 +42,9 @@ void usage() {
         "  --frames N            frames to run (default 120)\n"
         "  --frame-size WxH      the screen in pixels (default 720x1280)\n"
         "  --background-at F     send the application to the background before frame F\n"
-        "  --foreground-at F     bring it back before frame F\n");
+        "  --foreground-at F     bring it back before frame F\n"
+        "  --screenshot FILE     save the screen as a PNG (after the last frame by default)\n"
+        "  --at-frame N          take the screenshot after frame N instead\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -77,6 +83,12 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--foreground-at") {
             if (!(v = next("--foreground-at"))) return false;
             o.foregroundAt = std::strtol(v, nullptr, 10);
+        } else if (a == "--screenshot") {
+            if (!(v = next("--screenshot"))) return false;
+            o.screenshot = v;
+        } else if (a == "--at-frame") {
+            if (!(v = next("--at-frame"))) return false;
+            o.screenshotAt = std::strtol(v, nullptr, 10);
         } else {
             std::fprintf(stderr, "runner: unknown option '%s'\n", a.c_str());
             usage();
@@ -93,6 +105,44 @@ std::string sceneName(const engine::Scene* scene) {
     std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+// The running scene drawn into a render texture of the window's pixel size
+// and written as a PNG at once (the capture is rendered right here, between
+// frames). The null backend has no pixels: it says so and writes nothing.
+void saveScreenshot(const std::string& file, long frame, engine::Renderer& renderer) {
+    engine::Director* director = engine::Director::getInstance();
+    if (engine::RenderBackend::get()->kind() != engine::RenderBackend::Kind::GL) {
+        std::printf("runner: the %s render backend draws no pixels; no screenshot written\n",
+                    engine::RenderBackend::get()->name());
+        return;
+    }
+    engine::GLView* view = director->getOpenGLView();
+    engine::Scene* scene = director->getRunningScene();
+    if (!view || !scene) {
+        std::printf("runner: nothing on screen after frame %ld; no screenshot written\n", frame);
+        return;
+    }
+    std::error_code ec;
+    std::string path = std::filesystem::absolute(file, ec).string();
+    if (ec) path = file;
+    const engine::Size& size = view->getFrameSize();
+    engine::RenderTexture* capture =
+        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!capture) {
+        std::printf("runner: no render texture of the window size; no screenshot written\n");
+        return;
+    }
+    const engine::Color4F& clear = renderer.getClearColor();
+    capture->beginWithClear(clear.r, clear.g, clear.b, clear.a);
+    capture->visitNode(scene);
+    capture->end();
+    capture->saveToFile(path, true);
+    renderer.render();
+    if (engine::FileUtils::getInstance()->isFileExist(path))
+        std::printf("runner: screenshot after frame %ld: %s\n", frame, path.c_str());
+    else
+        std::printf("runner: the screenshot could not be written to %s\n", path.c_str());
 }
 
 }  // namespace
@@ -158,7 +208,13 @@ int main(int argc, char** argv) {
             std::printf("frame %ld: scene %s\n", frame, name.c_str());
             lastScene = name;
         }
+        if (!opt.screenshot.empty() &&
+            (frame == opt.screenshotAt || (opt.screenshotAt < 0 && frame == opt.frames - 1)))
+            saveScreenshot(opt.screenshot, frame, renderer);
     }
+    if (!opt.screenshot.empty() && opt.screenshotAt >= opt.frames)
+        std::printf("runner: --at-frame %ld is past the %ld frames run; no screenshot written\n",
+                    opt.screenshotAt, opt.frames);
     std::printf("runner: %ld frames run (%llu advanced), running scene: %s\n", opt.frames,
                 static_cast<unsigned long long>(director->getTotalFrames()),
                 sceneName(director->getRunningScene()).c_str());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -9,7 +10,9 @@
 
 namespace kx {
 
+class AnimationData;
 class InputStream;
+class SpineAnimationData;
 
 // The content editor's game tables ("gamedata.bin") and its system variables
 // ("Scene/questvar.bin").
@@ -105,6 +108,25 @@ public:
     // Empties tables, pools, system variables and listeners.
     void clear();
 
+    // --- animation data caches (EditorDataAnimationCache.cpp) ---------------
+    // Clip animation data by class (its stem from the scene common data) or
+    // stem: loaded from "ANIMATION/<stem>.actor" once and kept; null (and
+    // nothing kept) when it does not load.
+    std::shared_ptr<AnimationData> getAnimationDataBy(int classId);
+    std::shared_ptr<AnimationData> getAnimationDataBy(const std::string& stem);
+    // Skeletal animation data, kept by skeleton name (the atlas name matters
+    // only on the first request); null (and nothing kept) when it does not load.
+    std::shared_ptr<SpineAnimationData> getSpineAnimationDataBy(int classId);
+    std::shared_ptr<SpineAnimationData> getSpineAnimationDataBy(const std::string& skeleton,
+                                                                const std::string& atlas);
+    // Seconds of the animation named by the action index; -1 when there is none.
+    float getSpineAnimationDurationBy(int classId, int actionIndex);
+    // Drops a kept skeleton and its page textures ("EFFECT/<page>") from the
+    // texture cache; nothing when it is not kept.
+    void unloadSpineAnimation(const std::string& skeleton);
+    // Drops every kept clip and skeleton (their textures stay cached).
+    void clearAnimationCaches();
+
 private:
     struct Row {
         std::vector<unsigned short> cells;  // pool index per column
@@ -134,6 +156,8 @@ private:
     std::unordered_map<int, std::string> _stringPool;           // kind 0
     std::unordered_map<int, std::vector<int>> _pairPool;        // kinds 2, 3; always two values
     std::unordered_map<int, SystemVariateListener> _listeners;  // by variable index
+    std::unordered_map<std::string, std::shared_ptr<AnimationData>> _clipAnimationCache;        // by stem
+    std::unordered_map<std::string, std::shared_ptr<SpineAnimationData>> _spineAnimationCache;  // by skeleton
 };
 
 }  // namespace kx

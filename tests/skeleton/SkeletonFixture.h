@@ -1,0 +1,240 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/TextureCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "engine/scene/Scene.h"
+#include "engine/skeleton/SkeletonJson.h"
+#include "engine/skeleton/SkeletonNode.h"
+#include "engine/testing/FrameDriver.h"
+#include "engine/testing/TempFiles.h"
+
+namespace skeleton_test {
+
+// The hand-made skeleton the tests share: two bones (root, and arm 16 up
+// from it), three slots in draw order body, clip, arm. The clipping
+// attachment covers x -16..0, y 0..30 of the root and clips the arm slot.
+// The arm's picture comes from the language skins "en" (green) and "fr"
+// (blue). Two animations: "swing" (the arm turns 90 degrees in 0.4037 s,
+// with the event "hit" at 0.2013 and the audio event "boom" at 0.3102) and
+// "walk" (1 s: the root turns 90 degrees and moves 40 right, the arm
+// scales to 2 in x, the body slot changes picture at 0.5, shows nothing
+// from 0.75 and fades to transparent black, and the arm draws first from
+// 0.5). Times are off the 1/60 s frame grid so that frame counts are exact.
+inline const char* kSkeletonJson = R"({
+  "skeleton": {"hash": "h1", "width": 48, "height": 48, "images": "./images/"},
+  "bones": [
+    {"name": "root"},
+    {"name": "arm", "parent": "root", "y": 16, "length": 10}
+  ],
+  "slots": [
+    {"name": "body", "bone": "root", "attachment": "body"},
+    {"name": "clip", "bone": "root", "attachment": "mask"},
+    {"name": "arm", "bone": "arm", "attachment": "arm", "color": "ffffffff", "blend": "normal"}
+  ],
+  "skins": [
+    {"name": "default", "attachments": {
+      "body": {
+        "body": {"width": 16, "height": 16},
+        "body_alt": {"name": "arm_fr", "width": 16, "height": 16}
+      },
+      "clip": {
+        "mask": {"type": "clipping", "end": "arm", "vertexCount": 4, "vertices": [-16, 0, 0, 0, 0, 30, -16, 30]}
+      },
+      "arm": {
+        "hitbox": {"type": "boundingbox", "vertexCount": 3, "vertices": [0, 0, 4, 0, 0, 4]}
+      }
+    }},
+    {"name": "en", "attachments": {"arm": {"arm": {"name": "arm_en", "width": 16, "height": 8}}}},
+    {"name": "fr", "attachments": {"arm": {"arm": {"name": "arm_fr", "width": 16, "height": 8}}}}
+  ],
+  "events": {
+    "hit": {"int": 3, "float": 1.5, "string": "pow"},
+    "boom": {"audio": "sounds/boom.mp3", "volume": 0.5}
+  },
+  "animations": {
+    "swing": {
+      "bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.4037, "angle": 90}]}},
+      "events": [{"time": 0.2013, "name": "hit"}, {"time": 0.3102, "name": "boom", "volume": 0.25}]
+    },
+    "walk": {
+      "bones": {
+        "root": {
+          "rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}],
+          "translate": [{"time": 0, "x": 0, "y": 0}, {"time": 1, "x": 40, "y": 0}]
+        },
+        "arm": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": 1, "x": 2, "y": 1}]}
+      },
+      "slots": {
+        "body": {
+          "attachment": [{"time": 0.5, "name": "body_alt"}, {"time": 0.75, "name": null}],
+          "color": [{"time": 0, "color": "ffffffff"}, {"time": 1, "color": "00000000"}]
+        }
+      },
+      "drawOrder": [{"time": 0.5, "offsets": [{"slot": "arm", "offset": -2}]}]
+    }
+  }
+})";
+
+// One 32 x 16 page: body red at (0, 0), arm_en green at (8, 0), arm_fr blue
+// at (16, 0), all 8 x 8; "gem" stored rotated in the 8 x 4 block at (24, 0).
+inline const char* kAtlasText =
+    "\n"
+    "hero.png\n"
+    "size: 32,16\n"
+    "format: RGBA8888\n"
+    "filter: Nearest,Nearest\n"
+    "repeat: none\n"
+    "body\n"
+    "  rotate: false\n"
+    "  xy: 0, 0\n"
+    "  size: 8, 8\n"
+    "  orig: 8, 8\n"
+    "  offset: 0, 0\n"
+    "  index: -1\n"
+    "arm_en\n"
+    "  rotate: false\n"
+    "  xy: 8, 0\n"
+    "  size: 8, 8\n"
+    "  orig: 8, 8\n"
+    "  offset: 0, 0\n"
+    "  index: -1\n"
+    "arm_fr\n"
+    "  rotate: false\n"
+    "  xy: 16, 0\n"
+    "  size: 8, 8\n"
+    "  orig: 8, 8\n"
+    "  offset: 0, 0\n"
+    "  index: -1\n"
+    "gem\n"
+    "  rotate: true\n"
+    "  xy: 24, 0\n"
+    "  size: 4, 8\n"
+    "  orig: 6, 10\n"
+    "  offset: 1, 2\n"
+    "  index: 2\n";
+
+// The page picture: four 8-pixel-wide columns (red, green, blue, white) in
+// the top 8 rows, transparent below.
+inline std::vector<unsigned char> pagePng() {
+    const int w = 32, h = 16;
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4, 0);
+    const unsigned char colors[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            const unsigned char* c = colors[x / 8];
+            p[0] = c[0];
+            p[1] = c[1];
+            p[2] = c[2];
+            p[3] = 255;
+        }
+    engine::RefPtr<engine::Image> image(engine::Image::create());
+    image->initWithRawData(px.data(), px.size(), w, h);
+    std::vector<unsigned char> png;
+    image->encodePNG(&png);
+    return png;
+}
+
+// Collects log lines while alive; the sink before it comes back after.
+class LogCapture {
+public:
+    LogCapture() {
+        _previous = engine::setLogSink([this](engine::LogLevel level, const std::string& tag, const std::string& text) {
+            _lines.push_back({level, tag, text});
+        });
+    }
+    ~LogCapture() { engine::setLogSink(std::move(_previous)); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // Lines at `level` or above that contain every needle.
+    int count(engine::LogLevel level, std::initializer_list<std::string> needles) const {
+        int n = 0;
+        for (const auto& l : _lines) {
+            if (l.level < level) continue;
+            bool all = true;
+            for (const auto& needle : needles) all = all && l.text.find(needle) != std::string::npos;
+            n += all ? 1 : 0;
+        }
+        return n;
+    }
+    int count(engine::LogLevel level) const { return count(level, {}); }
+    std::string all() const {
+        std::string s;
+        for (const auto& l : _lines) s += std::string(engine::logLevelName(l.level)) + " " + l.tag + ": " + l.text + "\n";
+        return s;
+    }
+
+private:
+    struct Line {
+        engine::LogLevel level;
+        std::string tag, text;
+    };
+    engine::LogSink _previous;
+    std::vector<Line> _lines;
+};
+
+// Every case: a fresh director with a 64 x 64 view and the fixture files
+// under a temp asset root (EFFECT/hero.json, EFFECT/hero.atlas,
+// EFFECT/hero.png); textures on the null backend unless a case asks for GL.
+// Nothing is left behind.
+class SkeletonTest : public ::testing::Test {
+protected:
+    static constexpr int kSize = 64;
+
+    void SetUp() override { setUpWith(engine::RenderBackend::Kind::Null); }
+    void TearDown() override {
+        engine::Director::reset();
+        engine::AutoreleasePool::instance().clear();
+        engine::TextureCache::getInstance()->removeAllTextures();
+    }
+
+    // False when the backend cannot run here.
+    bool setUpWith(engine::RenderBackend::Kind kind) {
+        engine::Director::reset();
+        if (engine::RenderBackend::get()->kind() != kind) engine::RenderBackend::use(kind);
+        if (engine::RenderBackend::get()->kind() != kind) return false;
+        auto* view = engine::GLView::createWithRect("skeleton", engine::Rect(0, 0, kSize, kSize));
+        view->setDesignResolutionSize(kSize, kSize, engine::ResolutionPolicy::SHOW_ALL);
+        engine::Director::getInstance()->setOpenGLView(view);
+        assets.write("EFFECT/hero.json", kSkeletonJson);
+        assets.write("EFFECT/hero.atlas", kAtlasText);
+        assets.write("EFFECT/hero.png", pagePng());
+        return true;
+    }
+
+    // The fixture skeleton as a node, or null.
+    static engine::skeleton::SkeletonNode* heroNode() {
+        return engine::skeleton::SkeletonNode::createWithJsonFile("EFFECT/hero.json", "EFFECT/hero.atlas");
+    }
+
+    // Skeleton data without an atlas (regions draw nothing).
+    static std::unique_ptr<engine::skeleton::SkeletonData> heroData() {
+        engine::skeleton::SkeletonJson json;
+        return json.readSkeletonData(kSkeletonJson, "hero");
+    }
+
+    // A scene on stage holding `node`.
+    static engine::Scene* stage(engine::Node* node) {
+        engine::Scene* scene = engine::Scene::create();
+        if (node) scene->addChild(node);
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::testing::step();
+        return scene;
+    }
+
+    engine::testing::TempAssetRoot assets;
+};
+
+}  // namespace skeleton_test
