@@ -1,0 +1,93 @@
+// Boots the sample content pack through the library's real entry, the way the
+// host program does, and checks that every data file of the pack loads.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "app/PreloadScene.h"
+#include "app/StartupConfig.h"
+#include "challenge/DailyChallengeMapData.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/runtime/AppEntry.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "engine/testing/FrameDriver.h"
+#include "engine/testing/TempFiles.h"
+#include "qorCore/action/CorvanActionDataManager.h"
+#include "qorCore/base/SingletonT.h"
+#include "qorCore/data/EditorDataManager.h"
+#include "qorCore/data/FileEncryptManager.h"
+#include "qorCore/data/MultiLanguageManager.h"
+#include "qorCore/data/SceneCommonDataManager.h"
+#include "qorCore/data/SoundManager.h"
+#include "qorCore/data/TeachDataManager.h"
+#include "qorCore/data/UIDataManager.h"
+#include "qorCore/particle/ExtendParticleDataManager.h"
+#include "qorCore/particle/ParticleDataManager.h"
+#include "rundata/RunDataManager.h"
+
+namespace {
+
+using kx::SingletonT;
+
+class SamplePackBoot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::reset();
+        savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
+        engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
+        previousSink = engine::setLogSink([this](engine::LogLevel level, const std::string& tag,
+                                                 const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (level >= engine::LogLevel::Warn) problems.push_back(tag + ": " + line);
+        });
+    }
+    void TearDown() override {
+        engine::setLogSink(previousSink);
+        applicationHolder().reset();
+        SingletonT<kx::FileEncryptManager>::getInstance()->reset();
+        engine::Director::reset();
+        engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
+    }
+
+    std::vector<std::string> savedRoots;
+    engine::LogSink previousSink;
+    std::mutex mutex;
+    std::vector<std::string> problems;
+    engine::testing::TempWritablePath writable;
+    engine::testing::TempSettingsFile settings;
+};
+
+TEST_F(SamplePackBoot, EveryDataFileOfThePackLoadsWithoutAWarning) {
+    engine_app_init(nullptr);
+    ASSERT_TRUE(engine::Application::getInstance()->launch());
+    // Nine boot steps, one per update; the first update runs in the second frame.
+    engine::testing::step(12);
+
+    auto* preload = dynamic_cast<qor::PreloadScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(preload, nullptr);
+    EXPECT_GE(preload->getStep(), 9);
+
+    EXPECT_GT(SingletonT<kx::EditorDataManager>::getInstance()->getSystemVariateCount(), 0);
+    EXPECT_FALSE(SingletonT<qor::RunDataManager>::getInstance()->getTables().empty());
+    EXPECT_FALSE(SingletonT<kx::SoundManager>::getInstance()->getSoundTable().empty());
+    EXPECT_EQ(SingletonT<kx::MultiLanguageManager>::getInstance()->getCurrentLanguageTag(), "en");
+    EXPECT_GT(SingletonT<kx::UIDataManager>::getInstance()->getFormCount(), 0);
+    EXPECT_GT(SingletonT<kx::TeachDataManager>::getInstance()->getTeachDataCount(), 0);
+    EXPECT_GT(SingletonT<kx::CorvanActionDataManager>::getInstance()->getGameActionCount(), 0);
+    EXPECT_GT(SingletonT<kx::SceneCommonDataManager>::getInstance()->getClassCount(), 0);
+    EXPECT_FALSE(SingletonT<kx::ExtendParticleDataManager>::getInstance()->getParticleGroupEditorDatas().empty());
+    EXPECT_GT(SingletonT<kx::ParticleDataManager>::getInstance()->getGroupCount(), 0);
+    EXPECT_GT(DailyChallengeMapData::getinstance()->getMapCount(), 0);
+    EXPECT_GT(DailyChallengeMapData::getinstance()->getBlockCount(), 0);
+
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+}
+
+}  // namespace
