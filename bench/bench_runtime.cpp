@@ -6,9 +6,9 @@
 #include "engine/actions/ActionTransform.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
-#include "engine/runtime/Touch.h"
 #include "engine/runtime/EventListenerTouch.h"
 #include "engine/runtime/GLView.h"
+#include "engine/runtime/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/FrameDriver.h"
@@ -33,8 +33,9 @@ void BM_FrameWithNodesRunningActions(benchmark::State& state) {
         engine::Node* node = engine::Node::create();
         node->setPosition(static_cast<float>(i % 720), static_cast<float>(i % 1280));
         scene->addChild(node, i % 7);
-        node->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            {engine::MoveBy::create(0.5f, engine::Vec2(10, 0)), engine::MoveBy::create(0.5f, engine::Vec2(-10, 0))})));
+        node->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::MoveBy::create(0.5f, engine::Vec2(10, 0)),
+                                      engine::MoveBy::create(0.5f, engine::Vec2(-10, 0))})));
         node->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 360)));
     }
     engine::testing::step(1);

@@ -49,8 +49,9 @@ const char* kJson = R"({
   }}
 })";
 
-const char* kAtlas = "\nbench.png\nsize: 8,8\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-                     "r\n  rotate: false\n  xy: 0, 0\n  size: 8, 8\n  orig: 8, 8\n  offset: 0, 0\n  index: -1\n";
+const char* kAtlas =
+    "\nbench.png\nsize: 8,8\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+    "r\n  rotate: false\n  xy: 0, 0\n  size: 8, 8\n  orig: 8, 8\n  offset: 0, 0\n  index: -1\n";
 
 std::vector<unsigned char> png() {
     std::vector<unsigned char> px(8 * 8 * 4, 200);
@@ -91,7 +92,8 @@ void runFrames(benchmark::State& state, RenderBackend::Kind kind) {
         Scene* scene = Scene::create();
         for (int i = 0; i < kSkeletons; ++i) {
             SkeletonNode* node = SkeletonNode::createWithData(data.get());
-            node->setPosition(static_cast<float>(40 + (i % 20) * 32), static_cast<float>(40 + (i / 20) * 100));
+            node->setPosition(static_cast<float>(40 + (i % 20) * 32),
+                              static_cast<float>(40 + (i / 20) * 100));
             TrackEntry* e = node->setAnimation(0, "wave", true);
             e->setTrackTime(i * 0.013f);  // out of step with each other
             node->setEventListener([](TrackEntry*, const Event*) {});
@@ -103,8 +105,9 @@ void runFrames(benchmark::State& state, RenderBackend::Kind kind) {
         for (auto _ : state) testing::step(1);
 
         state.SetItemsProcessed(state.iterations() * kSkeletons);
-        state.counters["per_skeleton"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSkeletons,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["per_skeleton"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) * kSkeletons,
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["draw_calls"] = static_cast<double>(renderer.getLastFrameDrawCalls());
         Director::reset();  // the nodes go before their data
     }

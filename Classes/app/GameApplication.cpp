@@ -54,7 +54,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     switch (config->getResolutionType()) {
         case StartupConfig::RESOLUTION_1:
         case StartupConfig::RESOLUTION_3:
-            view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::FIXED_HEIGHT);
+            view->setDesignResolutionSize(design.width, design.height,
+                                          engine::ResolutionPolicy::FIXED_HEIGHT);
             break;
         case StartupConfig::RESOLUTION_0:
         case StartupConfig::RESOLUTION_2:

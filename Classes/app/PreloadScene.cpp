@@ -1,18 +1,18 @@
 #include "app/PreloadScene.h"
 
+#include "challenge/DailyChallengeMapData.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Layer.h"
-#include "challenge/DailyChallengeMapData.h"
 #include "qorCore/action/CorvanActionDataManager.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/EditorDataManager.h"
 #include "qorCore/data/MultiLanguageManager.h"
 #include "qorCore/data/ResourceManager.h"
+#include "qorCore/data/SceneCommonDataManager.h"
 #include "qorCore/data/SoundManager.h"
 #include "qorCore/data/TeachDataManager.h"
 #include "qorCore/data/UIDataManager.h"
-#include "qorCore/data/SceneCommonDataManager.h"
 #include "qorCore/particle/ExtendParticleDataManager.h"
 #include "qorCore/particle/ParticleDataManager.h"
 #include "rundata/RunDataManager.h"
@@ -54,7 +54,8 @@ void PreloadScene::runStep(int32_t step) {
             kx::SingletonT<kx::ParticleDataManager>::getInstance()->initWithFile("Scene/flyer.bin");
             kx::SingletonT<kx::SceneCommonDataManager>::getInstance()->initWithFile("Scene/scene.config");
             kx::SingletonT<kx::SoundManager>::getInstance()->initWithFile("Scene/music.bin");
-            kx::SingletonT<kx::ExtendParticleDataManager>::getInstance()->initWithFile("ParticleEx/particle.bin");
+            kx::SingletonT<kx::ExtendParticleDataManager>::getInstance()->initWithFile(
+                "ParticleEx/particle.bin");
             // The UI manager carries this data once the UI core lands; until
             // then its data half loads on its own.
             kx::SingletonT<kx::UIDataManager>::getInstance()->initUIDataWithFile("UI/uiform.bin");

@@ -41,7 +41,8 @@ protected:
     }
     void writeConfig(const std::string& text) { std::ofstream(root / "startupConfig.json") << text; }
     void presentView(const char* name, float w, float h) {
-        engine::Director::getInstance()->setOpenGLView(engine::GLView::createWithRect(name, engine::Rect(0, 0, w, h)));
+        engine::Director::getInstance()->setOpenGLView(
+            engine::GLView::createWithRect(name, engine::Rect(0, 0, w, h)));
     }
     engine::Application* boot() {
         engine_app_init(nullptr);
@@ -110,11 +111,12 @@ TEST_P(LaunchPolicy, KeepsAnExistingViewAndPicksThePolicyByAspect) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, LaunchPolicy,
-    ::testing::Values(PolicyCase{1080, 2160, StartupConfig::RESOLUTION_2, engine::ResolutionPolicy::FIXED_WIDTH},
-                      PolicyCase{1536, 2048, StartupConfig::RESOLUTION_3, engine::ResolutionPolicy::FIXED_HEIGHT},
-                      PolicyCase{1080, 1728, StartupConfig::RESOLUTION_1, engine::ResolutionPolicy::FIXED_HEIGHT},
-                      // Below every threshold: class 0 stays, fixed width.
-                      PolicyCase{1024, 1024, StartupConfig::RESOLUTION_0, engine::ResolutionPolicy::FIXED_WIDTH}));
+    ::testing::Values(
+        PolicyCase{1080, 2160, StartupConfig::RESOLUTION_2, engine::ResolutionPolicy::FIXED_WIDTH},
+        PolicyCase{1536, 2048, StartupConfig::RESOLUTION_3, engine::ResolutionPolicy::FIXED_HEIGHT},
+        PolicyCase{1080, 1728, StartupConfig::RESOLUTION_1, engine::ResolutionPolicy::FIXED_HEIGHT},
+        // Below every threshold: class 0 stays, fixed width.
+        PolicyCase{1024, 1024, StartupConfig::RESOLUTION_0, engine::ResolutionPolicy::FIXED_WIDTH}));
 
 TEST_F(Launch, BadDesignSizeInTheFileNeverReachesTheView) {
     writeConfig(R"({"designResolutionSize_w": 0, "designResolutionSize_h": "tall"})");

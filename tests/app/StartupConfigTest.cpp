@@ -53,23 +53,23 @@ class AspectClass : public ::testing::TestWithParam<ClassCase> {};
 
 TEST_P(AspectClass, UsesSinglePrecisionThresholds) {
     const ClassCase& c = GetParam();
-    EXPECT_EQ(StartupConfig::classify(engine::Size(c.w, c.h), c.before), c.expected)
-        << c.w << "x" << c.h;
+    EXPECT_EQ(StartupConfig::classify(engine::Size(c.w, c.h), c.before), c.expected) << c.w << "x" << c.h;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, AspectClass,
-    ::testing::Values(ClassCase{1080, 2160, StartupConfig::RESOLUTION_0, StartupConfig::RESOLUTION_2},  // 2.0
-                      ClassCase{1080, 2400, StartupConfig::RESOLUTION_0, StartupConfig::RESOLUTION_2},
-                      ClassCase{1080, 1920, StartupConfig::RESOLUTION_3, StartupConfig::RESOLUTION_0},  // 1.778
-                      ClassCase{1080, 1728, StartupConfig::RESOLUTION_0, StartupConfig::RESOLUTION_1},  // 1.6
-                      ClassCase{1536, 2048, StartupConfig::RESOLUTION_0, StartupConfig::RESOLUTION_3},  // 1.33
-                      ClassCase{768, 1024, StartupConfig::RESOLUTION_0, StartupConfig::RESOLUTION_3},
-                      ClassCase{1000, 1300, StartupConfig::RESOLUTION_0, StartupConfig::RESOLUTION_3},  // 1.3
-                      // Below 1.3 the stored class stays as it was.
-                      ClassCase{1024, 1024, StartupConfig::RESOLUTION_0, StartupConfig::RESOLUTION_0},
-                      ClassCase{1024, 1024, StartupConfig::RESOLUTION_2, StartupConfig::RESOLUTION_2},
-                      ClassCase{0, 1024, StartupConfig::RESOLUTION_1, StartupConfig::RESOLUTION_1}));
+    ::testing::Values(
+        ClassCase{1080, 2160, StartupConfig::RESOLUTION_0, StartupConfig::RESOLUTION_2},  // 2.0
+        ClassCase{1080, 2400, StartupConfig::RESOLUTION_0, StartupConfig::RESOLUTION_2},
+        ClassCase{1080, 1920, StartupConfig::RESOLUTION_3, StartupConfig::RESOLUTION_0},  // 1.778
+        ClassCase{1080, 1728, StartupConfig::RESOLUTION_0, StartupConfig::RESOLUTION_1},  // 1.6
+        ClassCase{1536, 2048, StartupConfig::RESOLUTION_0, StartupConfig::RESOLUTION_3},  // 1.33
+        ClassCase{768, 1024, StartupConfig::RESOLUTION_0, StartupConfig::RESOLUTION_3},
+        ClassCase{1000, 1300, StartupConfig::RESOLUTION_0, StartupConfig::RESOLUTION_3},  // 1.3
+        // Below 1.3 the stored class stays as it was.
+        ClassCase{1024, 1024, StartupConfig::RESOLUTION_0, StartupConfig::RESOLUTION_0},
+        ClassCase{1024, 1024, StartupConfig::RESOLUTION_2, StartupConfig::RESOLUTION_2},
+        ClassCase{0, 1024, StartupConfig::RESOLUTION_1, StartupConfig::RESOLUTION_1}));
 
 TEST(StartupConfigTest, InitClassifiesTheDirectorsViewFrame) {
     engine::Director::reset();

@@ -41,11 +41,11 @@ protected:
         engine::Director::reset();
         savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
-        previousSink = engine::setLogSink([this](engine::LogLevel level, const std::string& tag,
-                                                 const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (level >= engine::LogLevel::Warn) problems.push_back(tag + ": " + line);
-        });
+        previousSink = engine::setLogSink(
+            [this](engine::LogLevel level, const std::string& tag, const std::string& line) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (level >= engine::LogLevel::Warn) problems.push_back(tag + ": " + line);
+            });
     }
     void TearDown() override {
         engine::setLogSink(previousSink);
@@ -81,7 +81,8 @@ TEST_F(SamplePackBoot, EveryDataFileOfThePackLoadsWithoutAWarning) {
     EXPECT_GT(SingletonT<kx::TeachDataManager>::getInstance()->getTeachDataCount(), 0);
     EXPECT_GT(SingletonT<kx::CorvanActionDataManager>::getInstance()->getGameActionCount(), 0);
     EXPECT_GT(SingletonT<kx::SceneCommonDataManager>::getInstance()->getClassCount(), 0);
-    EXPECT_FALSE(SingletonT<kx::ExtendParticleDataManager>::getInstance()->getParticleGroupEditorDatas().empty());
+    EXPECT_FALSE(
+        SingletonT<kx::ExtendParticleDataManager>::getInstance()->getParticleGroupEditorDatas().empty());
     EXPECT_GT(SingletonT<kx::ParticleDataManager>::getInstance()->getGroupCount(), 0);
     EXPECT_GT(DailyChallengeMapData::getinstance()->getMapCount(), 0);
     EXPECT_GT(DailyChallengeMapData::getinstance()->getBlockCount(), 0);

@@ -14,7 +14,9 @@ struct Heard {
     bool operator==(const Heard& o) const { return frame == o.frame && what == o.what; }
 };
 
-std::ostream& operator<<(std::ostream& os, const Heard& h) { return os << "{" << h.frame << ", " << h.what << "}"; }
+std::ostream& operator<<(std::ostream& os, const Heard& h) {
+    return os << "{" << h.frame << ", " << h.what << "}";
+}
 
 // A node on stage whose listeners write "kind animation" (or "event name")
 // with the frame they came in; frame 0 is before the first step.
@@ -30,7 +32,9 @@ protected:
 
     void listen(SkeletonNode* n) {
         auto entryListener = [this](const char* kind) {
-            return [this, kind](TrackEntry* e) { heard.push_back({frame, std::string(kind) + " " + e->getAnimationName()}); };
+            return [this, kind](TrackEntry* e) {
+                heard.push_back({frame, std::string(kind) + " " + e->getAnimationName()});
+            };
         };
         n->setStartListener(entryListener("start"));
         n->setInterruptListener(entryListener("interrupt"));
@@ -214,7 +218,9 @@ TEST_F(TrackTest, AnEntryKeptByItsListenerOutlivesTheNodeAndStaysReadable) {
 TEST_F(TrackTest, TheEntrySetAnimationReturnsStaysValidWhenAListenerReplacesItAtOnce) {
     node->setStartListener([this](TrackEntry* e) {
         heard.push_back({frame, "start " + e->getAnimationName()});
-        if (e->getAnimationName() == "swing") node->setAnimation(0, "walk", false);
+        if (e->getAnimationName() != "swing") return;
+        node->setAnimation(0, "walk", false);
+        node->update(0);  // an update from inside the delivery keeps the replaced entry too
     });
     TrackEntry* swing = node->setAnimation(0, "swing", true);
     ASSERT_TRUE(swing);
@@ -243,10 +249,10 @@ TEST_F(TrackTest, ListenersMayCallBackIntoTheStateAndRemoveTheNode) {
     runTo(25);
     // What the listener raised comes after what was already being delivered.
     EXPECT_EQ(std::vector<Heard>(heard.end() - 5, heard.end()), (std::vector<Heard>{{25, "complete swing"},
-                                                                                  {25, "interrupt swing"},
-                                                                                  {25, "end swing"},
-                                                                                  {25, "dispose swing"},
-                                                                                  {25, "start walk"}}));
+                                                                                    {25, "interrupt swing"},
+                                                                                    {25, "end swing"},
+                                                                                    {25, "dispose swing"},
+                                                                                    {25, "start walk"}}));
     EXPECT_EQ(node->getCurrent(0)->getAnimationName(), "walk");
 
     // A key event that clears the track from inside the delivery: boom

@@ -132,10 +132,10 @@ TEST_P(AtlasFailure, GivesNullWithOneLineNamingTheFileAndTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AtlasFailure,
     ::testing::Values(
-        BadAtlas{"missing", nullptr, false, "file not found"},
-        BadAtlas{"empty", "", false, "empty"},
+        BadAtlas{"missing", nullptr, false, "file not found"}, BadAtlas{"empty", "", false, "empty"},
         BadAtlas{"cut_in_a_number", "hero.png\nsize: 32,16\nbody\n  xy: 0,", false, "bad xy"},
-        BadAtlas{"cut_after_a_name", "hero.png\nsize: 32,16\nbody\n  rotate: false\narm", false, "lacks its xy"},
+        BadAtlas{"cut_after_a_name", "hero.png\nsize: 32,16\nbody\n  rotate: false\narm", false,
+                 "lacks its xy"},
         BadAtlas{"bad_size", "hero.png\nsize: a,b\n", false, "bad page size"},
         BadAtlas{"bad_filter", "hero.png\nsize: 32,16\nfilter: Sharp,Linear\n", false, "bad page filter"},
         BadAtlas{"attribute_first", "size: 32,16\nhero.png\n", false, "expected a page image name"},

@@ -176,15 +176,16 @@ TEST_P(RuntimeRotate, KeysMadeAtRunTimePoseTheBone) {
     EXPECT_NEAR(r, c.expected, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RuntimeRotate,
-    ::testing::Values(RotateCase{"between", {{0, 0}, {1, 90}}, 0.5f, 45},
-                      RotateCase{"outOfOrder", {{1, 90}, {0, 0}}, 0.25f, 22.5f},
-                      RotateCase{"beforeFirst", {{0.5f, 30}, {1, 90}}, 0.25f, 0},
-                      RotateCase{"afterLast", {{0, 0}, {1, 90}}, 5, 90},
-                      RotateCase{"shorterWayRound", {{0, 350}, {1, 10}}, 0.5f, 0},
-                      RotateCase{"singleKey", {{0.2f, 15}}, 0.6f, 15}),
-    [](const ::testing::TestParamInfo<RotateCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RuntimeRotate,
+                         ::testing::Values(RotateCase{"between", {{0, 0}, {1, 90}}, 0.5f, 45},
+                                           RotateCase{"outOfOrder", {{1, 90}, {0, 0}}, 0.25f, 22.5f},
+                                           RotateCase{"beforeFirst", {{0.5f, 30}, {1, 90}}, 0.25f, 0},
+                                           RotateCase{"afterLast", {{0, 0}, {1, 90}}, 5, 90},
+                                           RotateCase{"shorterWayRound", {{0, 350}, {1, 10}}, 0.5f, 0},
+                                           RotateCase{"singleKey", {{0.2f, 15}}, 0.6f, 15}),
+                         [](const ::testing::TestParamInfo<RotateCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PoseTest, TimelinesCanBeAddedAndRemovedWithTheirPropertyMarks) {
     Animation* swing = data->findAnimation("swing");

@@ -150,9 +150,10 @@ inline std::vector<unsigned char> pagePng() {
 class LogCapture {
 public:
     LogCapture() {
-        _previous = engine::setLogSink([this](engine::LogLevel level, const std::string& tag, const std::string& text) {
-            _lines.push_back({level, tag, text});
-        });
+        _previous = engine::setLogSink(
+            [this](engine::LogLevel level, const std::string& tag, const std::string& text) {
+                _lines.push_back({level, tag, text});
+            });
     }
     ~LogCapture() { engine::setLogSink(std::move(_previous)); }
     LogCapture(const LogCapture&) = delete;
@@ -172,7 +173,8 @@ public:
     int count(engine::LogLevel level) const { return count(level, {}); }
     std::string all() const {
         std::string s;
-        for (const auto& l : _lines) s += std::string(engine::logLevelName(l.level)) + " " + l.tag + ": " + l.text + "\n";
+        for (const auto& l : _lines)
+            s += std::string(engine::logLevelName(l.level)) + " " + l.tag + ": " + l.text + "\n";
         return s;
     }
 

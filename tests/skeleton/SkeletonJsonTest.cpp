@@ -95,9 +95,9 @@ TEST_F(SkeletonJsonTest, BonesSlotsSkinsEventsAndAnimationsOfTheFixtureAreRead) 
     EXPECT_FLOAT_EQ(walk->getDuration(), 1.0f);
     std::vector<TimelineKind> kinds;
     for (const auto& t : walk->getTimelines()) kinds.push_back(t->getKind());
-    EXPECT_EQ(kinds, (std::vector<TimelineKind>{TimelineKind::ROTATE, TimelineKind::TRANSLATE, TimelineKind::SCALE,
-                                                TimelineKind::ATTACHMENT, TimelineKind::COLOR,
-                                                TimelineKind::DRAW_ORDER}));
+    EXPECT_EQ(kinds, (std::vector<TimelineKind>{TimelineKind::ROTATE, TimelineKind::TRANSLATE,
+                                                TimelineKind::SCALE, TimelineKind::ATTACHMENT,
+                                                TimelineKind::COLOR, TimelineKind::DRAW_ORDER}));
     auto* order = dynamic_cast<const DrawOrderTimeline*>(walk->getTimelines()[5].get());
     ASSERT_TRUE(order);
     EXPECT_EQ(order->getKeyOrder(0), (std::vector<int>{2, 0, 1}));  // arm moved two places up
@@ -120,8 +120,8 @@ TEST_F(SkeletonJsonTest, TheOlderSkinLayoutAndCurvesAreRead) {
     EXPECT_EQ(data->findSlot("s")->blendMode, BlendMode::ADDITIVE);
     auto* rotate = dynamic_cast<const RotateTimeline*>(data->findAnimation("turn")->getTimelines()[0].get());
     ASSERT_TRUE(rotate);
-    EXPECT_FLOAT_EQ(rotate->valueAt(0.9f), 0);     // stepped holds
-    EXPECT_NEAR(rotate->valueAt(1.5f), 60, 0.01);  // symmetric ease: the middle is the middle
+    EXPECT_FLOAT_EQ(rotate->valueAt(0.9f), 0);         // stepped holds
+    EXPECT_NEAR(rotate->valueAt(1.5f), 60, 0.01);      // symmetric ease: the middle is the middle
     EXPECT_LT(rotate->valueAt(1.2f), 40 + 40 * 0.2f);  // slow start
     EXPECT_FLOAT_EQ(rotate->getKeyDegrees(3), 120);    // "value" as in the later layout
 }
@@ -145,7 +145,8 @@ TEST_F(SkeletonJsonTest, UnsupportedPartsAreSkippedWithOneSummaryLineAndKeepThei
     LogCapture log;
     std::unique_ptr<SkeletonData> data = json.readSkeletonData(text, "odd.json");
     ASSERT_TRUE(data) << json.getError();
-    EXPECT_EQ(log.count(LogLevel::Warn, {"odd.json", "skipped", "mesh", "point", "ik constraints", "noScale", "dark"}),
+    EXPECT_EQ(log.count(LogLevel::Warn,
+                        {"odd.json", "skipped", "mesh", "point", "ik constraints", "noScale", "dark"}),
               1)
         << log.all();
     EXPECT_EQ(data->getDefaultSkin()->getEntries().size(), 0u);
@@ -178,7 +179,8 @@ TEST_F(SkeletonJsonTest, ScaleMultipliesPositionsAndSizesButNotAngles) {
 }
 
 TEST_F(SkeletonJsonTest, RegionsMissingFromTheAtlasStayAndDrawNothing) {
-    const char* text = R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "ghost"}],
+    const char* text =
+        R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "ghost"}],
       "skins": [{"name": "default", "attachments": {"s": {"ghost": {"width": 4, "height": 4}}}}]})";
     std::unique_ptr<Atlas> atlas = Atlas::createFromFile("EFFECT/hero.atlas");
     AtlasAttachmentLoader loader(atlas.get());
@@ -219,7 +221,8 @@ struct BadSkeleton {
     const char* reason;
 };
 
-class SkeletonFailure : public skeleton_test::SkeletonTest, public ::testing::WithParamInterface<BadSkeleton> {};
+class SkeletonFailure : public skeleton_test::SkeletonTest,
+                        public ::testing::WithParamInterface<BadSkeleton> {};
 
 TEST_P(SkeletonFailure, GivesNullWithOneLineNamingTheFileAndTheReason) {
     const BadSkeleton& c = GetParam();
@@ -238,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SkeletonFailure,
     ::testing::Values(
         BadSkeleton{"missing", nullptr, "file not found"}, BadSkeleton{"empty", "", "empty"},
-        BadSkeleton{"truncated", R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bo)", "not valid JSON"},
+        BadSkeleton{"truncated", R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bo)",
+                    "not valid JSON"},
         BadSkeleton{"trailing", R"({"bones": []} {)", "not valid JSON"},
         BadSkeleton{"not_an_object", "[1, 2]", "not an object"},
         BadSkeleton{"bones_not_array", R"({"bones": {"root": {}}})", "\"bones\" is not an array"},
@@ -248,9 +252,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadSkeleton{"slot_bone", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "b"}]})",
                     "unknown bone \"b\""},
         BadSkeleton{"number_as_text", R"({"bones": [{"name": "a", "x": "ten"}]})", "\"x\" is not a number"},
-        BadSkeleton{"bad_colour", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "red"}]})",
+        BadSkeleton{"bad_colour",
+                    R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "red"}]})",
                     "not a colour"},
-        BadSkeleton{"skin_slot", R"({"skins": [{"name": "default", "attachments": {"nope": {}}}]})", "no such slot"},
+        BadSkeleton{"skin_slot", R"({"skins": [{"name": "default", "attachments": {"nope": {}}}]})",
+                    "no such slot"},
         BadSkeleton{"animated_bone",
                     R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"b": {"rotate": []}}}}})",
                     "no such bone"},

@@ -144,7 +144,9 @@ TEST(ClipperTriangulation, ConcavePolygonsAreCutIntoTrianglesOfTheSameArea) {
     ASSERT_EQ(t.size() % 3, 0u);
     float area = 0;
     for (size_t i = 0; i < t.size(); i += 3) {
-        const float a = ((t[i + 1].x - t[i].x) * (t[i + 2].y - t[i].y) - (t[i + 1].y - t[i].y) * (t[i + 2].x - t[i].x)) / 2;
+        const float a =
+            ((t[i + 1].x - t[i].x) * (t[i + 2].y - t[i].y) - (t[i + 1].y - t[i].y) * (t[i + 2].x - t[i].x)) /
+            2;
         EXPECT_GT(a, 0);  // counter-clockwise
         area += a;
     }
@@ -163,7 +165,8 @@ struct PixelCase {
 class GLPixels : public DrawTest, public ::testing::WithParamInterface<PixelCase> {
 protected:
     void SetUp() override {
-        if (!setUpWith(RenderBackend::Kind::GL)) GTEST_SKIP() << "the GL backend cannot start on this machine";
+        if (!setUpWith(RenderBackend::Kind::GL))
+            GTEST_SKIP() << "the GL backend cannot start on this machine";
         renderer = std::make_unique<Renderer>();
         node = HookNode::create();
         ASSERT_TRUE(node);
@@ -196,12 +199,12 @@ TEST_P(GLPixels, TheBodyAndTheClippedArmLandOnTheirPixels) {
     const struct {
         int x, y;
         Color4B want;
-    } probes[] = {{28, 30, c.body}, {36, 30, c.body},     {28, 47, c.armLeft}, {36, 47, c.armRight},
-                  {20, 30, black},  {44, 30, black},      {28, 55, black},     {32, 42, black}};
+    } probes[] = {{28, 30, c.body}, {36, 30, c.body}, {28, 47, c.armLeft}, {36, 47, c.armRight},
+                  {20, 30, black},  {44, 30, black},  {28, 55, black},     {32, 42, black}};
     for (const auto& p : probes) {
         Color4B got = renderer->readPixel(p.x, p.y);
-        EXPECT_TRUE(near(got, p.want)) << "at (" << p.x << ", " << p.y << ") got " << str(got) << ", want "
-                                       << str(p.want);
+        EXPECT_TRUE(near(got, p.want))
+            << "at (" << p.x << ", " << p.y << ") got " << str(got) << ", want " << str(p.want);
     }
 }
 

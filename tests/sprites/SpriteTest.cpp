@@ -259,3 +259,39 @@ TEST_F(SpriteGeometry, AnUntexturedSpriteWithARectangleDrawsItInItsColour) {
 }
 
 }  // namespace
+
+namespace {
+
+class SpriteGL : public GLSpritesTest {};
+
+// A texture rectangle larger than the texture, with repeat wrapping, tiles
+// the picture; centred on it, the picture's middle lands on the sprite's.
+TEST_F(SpriteGL, ARectangleBeyondARepeatingTextureTilesIt) {
+    // 2 x 2 texels: red top left, green top right, blue bottom left, white bottom right.
+    const unsigned char texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto* tex = Texture2D::create();
+    ASSERT_TRUE(tex->initWithData(texels, sizeof texels, PixelFormat::RGBA8888, 2, 2, Size(2, 2), true));
+    TexParams p;
+    p.minFilter = p.magFilter = gl::NEAREST;
+    p.wrapS = p.wrapT = gl::REPEAT;
+    tex->setTexParameters(p);
+    // A 4 x 4 window centred on the 2 x 2 picture, each texel 8 pixels.
+    Sprite* s = Sprite::createWithTexture(tex, Rect(-1, -1, 4, 4));
+    s->setScale(8);
+    s->setPosition(32, 32);
+    Scene* scene = Scene::create();
+    scene->addChild(s);
+    drawFrame(scene);
+
+    const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255), white(255, 255, 255, 255);
+    // Texel columns from the left edge (x 16..48): white/blue, red/green... by
+    // texel x = -1, 0, 1, 2 -> 1, 0, 1, 0; rows from the top: -1, 0, 1, 2 -> 1, 0, 1, 0.
+    EXPECT_COLOR_NEAR(pixel(28, 36), red);    // texel (0, 0)
+    EXPECT_COLOR_NEAR(pixel(36, 36), green);  // texel (1, 0)
+    EXPECT_COLOR_NEAR(pixel(28, 28), blue);   // texel (0, 1)
+    EXPECT_COLOR_NEAR(pixel(36, 28), white);  // texel (1, 1)
+    EXPECT_COLOR_NEAR(pixel(20, 44), white);  // texel (-1, -1) repeats (1, 1)
+    EXPECT_COLOR_NEAR(pixel(44, 20), red);    // texel (2, 2) repeats (0, 0)
+}
+
+}  // namespace

@@ -12,11 +12,11 @@ namespace kx {
 // flag once, and everything else keeps its construction value.
 class GlobleConfig {
 public:
-    engine::Size firstSize{60, 60};            // read by nothing in this game
-    engine::Size fixedDesignSize{854, 480};    // never changed
-    engine::Size designSize{854, 480};         // the design resolution, set at launch
-    engine::Size halfDesignSize{427, 240};     // half of designSize, set at launch
-    engine::Size secondSize{1125, 2436};       // read by nothing in this game
+    engine::Size firstSize{60, 60};          // read by nothing in this game
+    engine::Size fixedDesignSize{854, 480};  // never changed
+    engine::Size designSize{854, 480};       // the design resolution, set at launch
+    engine::Size halfDesignSize{427, 240};   // half of designSize, set at launch
+    engine::Size secondSize{1125, 2436};     // read by nothing in this game
 
     // printf patterns; "%s" is a file stem.
     std::string virtualFilePattern = "vfs/%s";
