@@ -284,8 +284,8 @@ TEST_F(SpriteGL, ARectangleBeyondARepeatingTextureTilesIt) {
     drawFrame(scene);
 
     const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255), white(255, 255, 255, 255);
-    // Texel columns from the left edge (x 16..48): white/blue, red/green... by
-    // texel x = -1, 0, 1, 2 -> 1, 0, 1, 0; rows from the top: -1, 0, 1, 2 -> 1, 0, 1, 0.
+    // The window's texel (x, y), counted from the picture's top left, shows
+    // texel (x mod 2, y mod 2); the window covers x, y = -1 .. 2 on 16..48.
     EXPECT_COLOR_NEAR(pixel(28, 36), red);    // texel (0, 0)
     EXPECT_COLOR_NEAR(pixel(36, 36), green);  // texel (1, 0)
     EXPECT_COLOR_NEAR(pixel(28, 28), blue);   // texel (0, 1)
