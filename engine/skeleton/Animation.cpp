@@ -38,7 +38,8 @@ void Animation::apply(Skeleton& skeleton, float time) const {
     for (const auto& t : _timelines) t->apply(skeleton, time);
 }
 
-void Animation::collectEvents(float after, bool includeAfter, float upTo, std::vector<const Event*>& out) const {
+void Animation::collectEvents(float after, bool includeAfter, float upTo,
+                              std::vector<const Event*>& out) const {
     for (const auto& t : _timelines)
         if (t->getKind() == TimelineKind::EVENT)
             if (auto* events = dynamic_cast<const EventTimeline*>(t.get()))

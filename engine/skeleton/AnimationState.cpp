@@ -17,12 +17,18 @@ uint64_t g_nextEntryId = 1;  // main thread only, like everything of the state
 
 const char* eventKindName(EventKind kind) {
     switch (kind) {
-        case EventKind::START: return "start";
-        case EventKind::INTERRUPT: return "interrupt";
-        case EventKind::END: return "end";
-        case EventKind::COMPLETE: return "complete";
-        case EventKind::DISPOSE: return "dispose";
-        case EventKind::EVENT: return "event";
+        case EventKind::START:
+            return "start";
+        case EventKind::INTERRUPT:
+            return "interrupt";
+        case EventKind::END:
+            return "end";
+        case EventKind::COMPLETE:
+            return "complete";
+        case EventKind::DISPOSE:
+            return "dispose";
+        case EventKind::EVENT:
+            return "event";
     }
     return "unknown";
 }
@@ -137,7 +143,8 @@ TrackEntry* AnimationState::addAnimation(int track, Animation* animation, bool l
         const float duration = last->_animationEnd - last->_animationStart;
         const float played = std::max(0.0f, last->_trackTime);
         if (duration > 0)
-            delay += last->_loop ? duration * (1 + std::floor(played / duration)) : std::max(duration, played);
+            delay +=
+                last->_loop ? duration * (1 + std::floor(played / duration)) : std::max(duration, played);
         else
             delay += played;
         delay = std::max(0.0f, delay);
@@ -225,7 +232,8 @@ void AnimationState::update(float delta) {
                 // The time past the switch point, in seconds, goes to the next entry.
                 const float over = e->_trackLast - next->_delay;
                 next->_delay = 0;
-                next->_trackTime += (e->_timeScale == 0 ? 0 : over / e->_timeScale + delta) * next->_timeScale;
+                next->_trackTime +=
+                    (e->_timeScale == 0 ? 0 : over / e->_timeScale + delta) * next->_timeScale;
                 e->_trackTime += d;
                 e->_next.reset();
                 setCurrent(static_cast<int>(i), next, false);
@@ -248,7 +256,8 @@ void AnimationState::apply(Skeleton& skeleton) {
         if (!t || t->_delay > 0 || t->_replaced.empty()) continue;
         for (const Animation* replaced : t->_replaced)
             for (const auto& timeline : replaced->getTimelines())
-                if (!t->_animation->hasProperty(timeline->getPropertyId())) timeline->setToSetupPose(skeleton);
+                if (!t->_animation->hasProperty(timeline->getPropertyId()))
+                    timeline->setToSetupPose(skeleton);
         t->_replaced.clear();
     }
     for (size_t i = 0; i < _tracks.size(); ++i) {

@@ -32,9 +32,10 @@ using StateListener = std::function<void(EventKind kind, TrackEntry* entry, cons
 //
 // Lifetime: an entry is reference counted. The state holds it from the call
 // that made it (setAnimation, addAnimation) until its dispose event has been
-// delivered, and keeps it at least until the start of its own next update
-// after that, so the pointer a setAnimation call returns stays valid until
-// then even when a listener replaced the entry at once. Anyone who keeps an
+// delivered, and keeps it at least until the start of its next update after
+// that (not counting updates made from inside a listener), so the pointer a
+// setAnimation call returns stays valid until then even when a listener
+// replaced the entry at once. Anyone who keeps an
 // entry longer (a callback deferred to the next frame) retains it, e.g. in a
 // RefPtr. A disposed entry stays readable: its name, track, loop flag and
 // times keep their last values; it takes part in nothing any more, and

@@ -26,7 +26,8 @@ std::vector<std::string> splitFields(const std::string& value) {
     size_t start = 0;
     while (true) {
         size_t comma = value.find(',', start);
-        out.push_back(trim(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        out.push_back(
+            trim(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -64,9 +65,9 @@ bool parseInts(const std::string& value, size_t count, int* out) {
 
 bool parseFormat(const std::string& s, PixelFormat* out) {
     static const std::map<std::string, PixelFormat> kFormats = {
-        {"RGBA8888", PixelFormat::RGBA8888}, {"RGB888", PixelFormat::RGB888},
-        {"RGBA4444", PixelFormat::RGBA4444}, {"RGB565", PixelFormat::RGB565},
-        {"Alpha", PixelFormat::A8},          {"Intensity", PixelFormat::I8},
+        {"RGBA8888", PixelFormat::RGBA8888},  {"RGB888", PixelFormat::RGB888},
+        {"RGBA4444", PixelFormat::RGBA4444},  {"RGB565", PixelFormat::RGB565},
+        {"Alpha", PixelFormat::A8},           {"Intensity", PixelFormat::I8},
         {"LuminanceAlpha", PixelFormat::AI88}};
     auto it = kFormats.find(s);
     if (it == kFormats.end()) return false;
@@ -167,7 +168,8 @@ public:
             region.y = v[1];
             fields.hasXY = true;
         } else if (key == "size") {
-            if (!parseInts(value, 2, v) || v[0] < 0 || v[1] < 0) return fail(line, "bad size \"" + value + "\"");
+            if (!parseInts(value, 2, v) || v[0] < 0 || v[1] < 0)
+                return fail(line, "bad size \"" + value + "\"");
             region.width = v[0];
             region.height = v[1];
             fields.hasSize = true;
@@ -180,7 +182,8 @@ public:
             region.height = v[3];
             fields.hasXY = fields.hasSize = true;
         } else if (key == "orig") {
-            if (!parseInts(value, 2, v) || v[0] < 0 || v[1] < 0) return fail(line, "bad orig \"" + value + "\"");
+            if (!parseInts(value, 2, v) || v[0] < 0 || v[1] < 0)
+                return fail(line, "bad orig \"" + value + "\"");
             region.originalWidth = v[0];
             region.originalHeight = v[1];
             fields.hasOrig = true;
@@ -295,8 +298,8 @@ std::unique_ptr<Atlas> Atlas::createFromText(const std::string& text, const std:
         AtlasRegion& r = *atlas->_regions[i];
         const RegionFields& f = regionFields[i];
         if (!f.hasXY || !f.hasSize)
-            ok = parser.fail(regionLines[i], "region \"" + r.name + "\" lacks its " + (f.hasXY ? "size" : "xy") +
-                                                 " (truncated file?)");
+            ok = parser.fail(regionLines[i], "region \"" + r.name + "\" lacks its " +
+                                                 (f.hasXY ? "size" : "xy") + " (truncated file?)");
         if (!f.hasOrig) {
             r.originalWidth = r.width;
             r.originalHeight = r.height;
@@ -320,7 +323,8 @@ std::unique_ptr<Atlas> Atlas::createFromText(const std::string& text, const std:
             if (isMipmapFilter(p.minFilter) && !texture->hasMipmaps()) texture->generateMipmap();
             texture->setTexParameters(params);
             // Coordinates are relative to the texture actually drawn.
-            if (pageHasSize[i] && (p.width != texture->getPixelsWide() || p.height != texture->getPixelsHigh()))
+            if (pageHasSize[i] &&
+                (p.width != texture->getPixelsWide() || p.height != texture->getPixelsHigh()))
                 ENGINE_LOGW(kTag, "atlas \"%s\": page \"%s\" says %dx%d, its image is %dx%d", what.c_str(),
                             p.name.c_str(), p.width, p.height, texture->getPixelsWide(),
                             texture->getPixelsHigh());
@@ -348,7 +352,8 @@ std::unique_ptr<Atlas> Atlas::createFromText(const std::string& text, const std:
     }
 
     std::string skipped = parser.skippedSummary();
-    if (!skipped.empty()) ENGINE_LOGW(kTag, "atlas \"%s\": skipped %s (not supported)", what.c_str(), skipped.c_str());
+    if (!skipped.empty())
+        ENGINE_LOGW(kTag, "atlas \"%s\": skipped %s (not supported)", what.c_str(), skipped.c_str());
     return atlas;
 }
 

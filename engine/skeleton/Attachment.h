@@ -98,7 +98,8 @@ public:
 // (to the end of the draw order without one).
 class ClippingAttachment : public VertexAttachment {
 public:
-    explicit ClippingAttachment(std::string name) : VertexAttachment(AttachmentType::CLIPPING, std::move(name)) {}
+    explicit ClippingAttachment(std::string name)
+        : VertexAttachment(AttachmentType::CLIPPING, std::move(name)) {}
     const SlotData* endSlot = nullptr;  // owned by the skeleton data
 };
 

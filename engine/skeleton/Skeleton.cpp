@@ -52,7 +52,9 @@ float Bone::getWorldRotationY() const { return std::atan2(d, b) * kRadDeg; }
 float Bone::getWorldScaleX() const { return std::sqrt(a * a + c * c); }
 float Bone::getWorldScaleY() const { return std::sqrt(b * b + d * d); }
 
-Vec2 Bone::localToWorld(const Vec2& p) const { return {p.x * a + p.y * b + worldX, p.x * c + p.y * d + worldY}; }
+Vec2 Bone::localToWorld(const Vec2& p) const {
+    return {p.x * a + p.y * b + worldX, p.x * c + p.y * d + worldY};
+}
 
 Vec2 Bone::worldToLocal(const Vec2& p) const {
     const float det = a * d - b * c;
@@ -70,8 +72,9 @@ Skeleton::Skeleton(const SkeletonData& data) : _data(&data) {
         const BoneData* parent = bones[i]->parent;
         // The reader guarantees parents come first; hand-made data that breaks
         // it gets a root rather than a dangling parent.
-        Bone* p = parent && parent->index >= 0 && static_cast<size_t>(parent->index) < i ? &_bones[parent->index]
-                                                                                         : nullptr;
+        Bone* p = parent && parent->index >= 0 && static_cast<size_t>(parent->index) < i
+                      ? &_bones[parent->index]
+                      : nullptr;
         _bones.emplace_back(*bones[i], p);
     }
     const auto& slots = data.getSlots();

@@ -64,7 +64,8 @@ std::vector<Vec2> SkeletonClipper::triangulate(std::vector<Vec2> p) {
         if (!cut) {
             // Self-intersecting input has no ear at some point: a fan of what
             // is left is the best there is.
-            for (size_t k = 1; k + 1 < idx.size(); ++k) out.insert(out.end(), {p[idx[0]], p[idx[k]], p[idx[k + 1]]});
+            for (size_t k = 1; k + 1 < idx.size(); ++k)
+                out.insert(out.end(), {p[idx[0]], p[idx[k]], p[idx[k + 1]]});
             return out;
         }
     }
@@ -93,8 +94,8 @@ void SkeletonClipper::clipEnd() {
     _triangles.clear();
 }
 
-void SkeletonClipper::clipPolygon(const V3F_C4B_T2F* polygon, size_t count, std::vector<V3F_C4B_T2F>& vertices,
-                                  std::vector<uint16_t>& indices) const {
+void SkeletonClipper::clipPolygon(const V3F_C4B_T2F* polygon, size_t count,
+                                  std::vector<V3F_C4B_T2F>& vertices, std::vector<uint16_t>& indices) const {
     for (size_t t = 0; t + 2 < _triangles.size(); t += 3) {
         _in.assign(polygon, polygon + count);
         for (int e = 0; e < 3 && !_in.empty(); ++e) {
@@ -123,7 +124,8 @@ void SkeletonClipper::clipPolygon(const V3F_C4B_T2F* polygon, size_t count, std:
         const auto base = static_cast<uint16_t>(vertices.size());
         vertices.insert(vertices.end(), _in.begin(), _in.end());
         for (size_t k = 1; k + 1 < _in.size(); ++k)
-            indices.insert(indices.end(), {base, static_cast<uint16_t>(base + k), static_cast<uint16_t>(base + k + 1)});
+            indices.insert(indices.end(),
+                           {base, static_cast<uint16_t>(base + k), static_cast<uint16_t>(base + k + 1)});
     }
 }
 

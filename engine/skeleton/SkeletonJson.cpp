@@ -146,10 +146,12 @@ public:
     void readConstraintNames(const Value& root);
     bool readSkins(const Value& root, SkeletonData& data);
     bool readSkin(const std::string& name, const Value* attachments, SkeletonData& data);
-    bool readAttachment(Skin& skin, int slotIndex, const std::string& name, const Value& v, SkeletonData& data);
+    bool readAttachment(Skin& skin, int slotIndex, const std::string& name, const Value& v,
+                        SkeletonData& data);
     bool readVertices(VertexAttachment& a, const Value& v, const std::string& where);
     bool readEvents(const Value& root, SkeletonData& data);
-    std::unique_ptr<Animation> readAnimation(const std::string& name, const Value& v, const SkeletonData& data);
+    std::unique_ptr<Animation> readAnimation(const std::string& name, const Value& v,
+                                             const SkeletonData& data);
 
 private:
     // Keys of a timeline: an array of objects.
@@ -214,7 +216,8 @@ bool Reader::readBones(const Value& root, SkeletonData& data) {
         std::string parent = string(b, "parent", "", where);
         if (!parent.empty()) {
             bone->parent = data.findBone(parent);
-            if (!bone->parent) return fail(where + ": parent " + quoted(parent) + " is not defined before it");
+            if (!bone->parent)
+                return fail(where + ": parent " + quoted(parent) + " is not defined before it");
         }
         bone->index = static_cast<int>(data.getBones().size());
         bone->length = number(b, "length", 0, where) * _scale;
@@ -461,15 +464,15 @@ void Reader::readCurve(CurveTimeline& t, size_t key, const Value& k, const std::
         t.setBezier(key, v[0], v[1], v[2], v[3]);
     } else if (c->IsNumber()) {
         // The later layout spreads the four control values over the key.
-        t.setBezier(key, static_cast<float>(c->GetDouble()), number(k, "c2", 0, where), number(k, "c3", 1, where),
-                    number(k, "c4", 1, where));
+        t.setBezier(key, static_cast<float>(c->GetDouble()), number(k, "c2", 0, where),
+                    number(k, "c3", 1, where), number(k, "c4", 1, where));
     } else {
         fail(where + ": bad curve");
     }
 }
 
-bool Reader::readKeyOnly(Animation& anim, TimelineKind kind, int target, const Value& v, const std::string& where,
-                         float* duration) {
+bool Reader::readKeyOnly(Animation& anim, TimelineKind kind, int target, const Value& v,
+                         const std::string& where, float* duration) {
     if (!keys(v, where)) return false;
     auto t = std::make_unique<KeyOnlyTimeline>(kind, target);
     for (const Value& k : v.GetArray()) t->addKey(number(k, "time", 0, where));
@@ -480,7 +483,8 @@ bool Reader::readKeyOnly(Animation& anim, TimelineKind kind, int target, const V
     return true;
 }
 
-bool Reader::readBoneTimelines(Animation& anim, const Value& bones, const SkeletonData& data, float* duration) {
+bool Reader::readBoneTimelines(Animation& anim, const Value& bones, const SkeletonData& data,
+                               float* duration) {
     for (auto b = bones.MemberBegin(); b != bones.MemberEnd(); ++b) {
         std::string boneName(b->name.GetString(), b->name.GetStringLength());
         const int bone = data.findBoneIndex(boneName);
@@ -494,7 +498,8 @@ bool Reader::readBoneTimelines(Animation& anim, const Value& bones, const Skelet
                 if (!keys(t->value, at)) return false;
                 auto tl = std::make_unique<RotateTimeline>(bone);
                 for (const Value& k : t->value.GetArray()) {
-                    const float angle = member(k, "angle") ? number(k, "angle", 0, at) : number(k, "value", 0, at);
+                    const float angle =
+                        member(k, "angle") ? number(k, "angle", 0, at) : number(k, "value", 0, at);
                     readCurve(*tl, tl->addKey(number(k, "time", 0, at), angle), k, at);
                 }
                 if (!ok()) return false;
@@ -528,7 +533,8 @@ bool Reader::readBoneTimelines(Animation& anim, const Value& bones, const Skelet
     return true;
 }
 
-bool Reader::readSlotTimelines(Animation& anim, const Value& slots, const SkeletonData& data, float* duration) {
+bool Reader::readSlotTimelines(Animation& anim, const Value& slots, const SkeletonData& data,
+                               float* duration) {
     for (auto s = slots.MemberBegin(); s != slots.MemberEnd(); ++s) {
         std::string slotName(s->name.GetString(), s->name.GetStringLength());
         const int slot = data.findSlotIndex(slotName);
@@ -558,7 +564,8 @@ bool Reader::readSlotTimelines(Animation& anim, const Value& slots, const Skelet
                 if (!keys(t->value, at)) return false;
                 auto tl = std::make_unique<ColorTimeline>(slot);
                 for (const Value& k : t->value.GetArray()) {
-                    size_t i = tl->addKey(number(k, "time", 0, at), color(k, "color", Color4F(1, 1, 1, 1), at));
+                    size_t i =
+                        tl->addKey(number(k, "time", 0, at), color(k, "color", Color4F(1, 1, 1, 1), at));
                     readCurve(*tl, i, k, at);
                 }
                 if (!ok()) return false;
@@ -681,9 +688,10 @@ std::unique_ptr<Animation> Reader::readAnimation(const std::string& name, const 
             const bool ik = key == "ik";
             for (auto c = p.MemberBegin(); c != p.MemberEnd() && good; ++c) {
                 std::string cname(c->name.GetString(), c->name.GetStringLength());
-                good = readKeyOnly(*anim, ik ? TimelineKind::IK_CONSTRAINT : TimelineKind::TRANSFORM_CONSTRAINT,
-                                   constraintIndex(ik ? _ikNames : _transformNames, cname), c->value,
-                                   key + " " + quoted(cname), &duration);
+                good =
+                    readKeyOnly(*anim, ik ? TimelineKind::IK_CONSTRAINT : TimelineKind::TRANSFORM_CONSTRAINT,
+                                constraintIndex(ik ? _ikNames : _transformNames, cname), c->value,
+                                key + " " + quoted(cname), &duration);
             }
         } else if (key == "path") {
             if (!p.IsObject()) {
@@ -699,7 +707,7 @@ std::unique_ptr<Animation> Reader::readAnimation(const std::string& name, const 
                 const int target = constraintIndex(_pathNames, cname);
                 for (auto t = c->value.MemberBegin(); t != c->value.MemberEnd() && good; ++t) {
                     std::string kind(t->name.GetString(), t->name.GetStringLength());
-                    TimelineKind k = kind == "position" ? TimelineKind::PATH_POSITION
+                    TimelineKind k = kind == "position"  ? TimelineKind::PATH_POSITION
                                      : kind == "spacing" ? TimelineKind::PATH_SPACING
                                                          : TimelineKind::PATH_MIX;
                     good = readKeyOnly(*anim, k, target, t->value, "path " + quoted(cname), &duration);
@@ -731,7 +739,8 @@ std::unique_ptr<Animation> Reader::readAnimation(const std::string& name, const 
                         } else if (a->value.IsObject()) {
                             for (auto t = a->value.MemberBegin(); t != a->value.MemberEnd() && good; ++t) {
                                 if (std::string(t->name.GetString()) == "deform") {
-                                    good = readKeyOnly(*anim, TimelineKind::DEFORM, slot, t->value, at, &duration);
+                                    good = readKeyOnly(*anim, TimelineKind::DEFORM, slot, t->value, at,
+                                                       &duration);
                                 } else {
                                     skip("attachment timeline " + quoted(t->name.GetString()));
                                 }
@@ -789,7 +798,8 @@ std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonDataFile(const std::stri
     return readSkeletonData(text, path);
 }
 
-std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonData(const std::string& json, const std::string& what) {
+std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonData(const std::string& json,
+                                                             const std::string& what) {
     _error.clear();
     rapidjson::Document doc;
     if (!parseDocument(json, doc, &_error)) {
@@ -829,7 +839,8 @@ std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonData(const std::string& 
     return data;
 }
 
-std::unique_ptr<Animation> SkeletonJson::readAnimationFile(const std::string& path, const std::string& animationName,
+std::unique_ptr<Animation> SkeletonJson::readAnimationFile(const std::string& path,
+                                                           const std::string& animationName,
                                                            const SkeletonData& data) {
     _error.clear();
     std::string text;
@@ -837,7 +848,8 @@ std::unique_ptr<Animation> SkeletonJson::readAnimationFile(const std::string& pa
     return readAnimation(text, animationName, data, path);
 }
 
-std::unique_ptr<Animation> SkeletonJson::readAnimation(const std::string& json, const std::string& animationName,
+std::unique_ptr<Animation> SkeletonJson::readAnimation(const std::string& json,
+                                                       const std::string& animationName,
                                                        const SkeletonData& data, const std::string& what) {
     _error.clear();
     rapidjson::Document doc;

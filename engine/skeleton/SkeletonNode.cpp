@@ -13,7 +13,9 @@ namespace {
 
 constexpr const char* kTag = "skeleton";
 
-unsigned char toByte(float v) { return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+unsigned char toByte(float v) {
+    return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 }  // namespace
 
@@ -59,7 +61,8 @@ bool SkeletonNode::initWithData(SkeletonData* data, bool ownsData) {
     return initCommon(data);
 }
 
-bool SkeletonNode::initWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile, float scale) {
+bool SkeletonNode::initWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile,
+                                    float scale) {
     std::unique_ptr<Atlas> atlas = Atlas::createFromFile(atlasFile);
     if (!atlas) return false;
     _ownedAtlas = std::move(atlas);
@@ -82,8 +85,9 @@ bool SkeletonNode::initCommon(SkeletonData* data) {
     _data = data;
     _skeleton = std::make_unique<Skeleton>(*data);
     _state = std::make_unique<AnimationState>(data);
-    _state->setListener(
-        [this](EventKind kind, TrackEntry* entry, const Event* event) { onAnimationStateEvent(entry, kind, event); });
+    _state->setListener([this](EventKind kind, TrackEntry* entry, const Event* event) {
+        onAnimationStateEvent(entry, kind, event);
+    });
     _skeleton->updateWorldTransform();
     scheduleUpdate();  // paused until the node is on stage
     return true;
@@ -139,9 +143,13 @@ void SkeletonNode::update(float dt) {
 
 // --- pose -------------------------------------------------------------------
 
-Bone* SkeletonNode::findBone(const std::string& name) const { return _skeleton ? _skeleton->findBone(name) : nullptr; }
+Bone* SkeletonNode::findBone(const std::string& name) const {
+    return _skeleton ? _skeleton->findBone(name) : nullptr;
+}
 
-Slot* SkeletonNode::findSlot(const std::string& name) const { return _skeleton ? _skeleton->findSlot(name) : nullptr; }
+Slot* SkeletonNode::findSlot(const std::string& name) const {
+    return _skeleton ? _skeleton->findSlot(name) : nullptr;
+}
 
 bool SkeletonNode::setSkin(const std::string& name) { return _skeleton && _skeleton->setSkin(name); }
 
@@ -202,11 +210,21 @@ void SkeletonNode::onAnimationStateEvent(TrackEntry* entry, EventKind kind, cons
     // Copies: a listener may replace itself.
     EntryCallback f;
     switch (kind) {
-        case EventKind::START: f = _start; break;
-        case EventKind::INTERRUPT: f = _interrupt; break;
-        case EventKind::END: f = _end; break;
-        case EventKind::DISPOSE: f = _dispose; break;
-        case EventKind::COMPLETE: f = _complete; break;
+        case EventKind::START:
+            f = _start;
+            break;
+        case EventKind::INTERRUPT:
+            f = _interrupt;
+            break;
+        case EventKind::END:
+            f = _end;
+            break;
+        case EventKind::DISPOSE:
+            f = _dispose;
+            break;
+        case EventKind::COMPLETE:
+            f = _complete;
+            break;
         case EventKind::EVENT:
             if (EventCallback e = _event) e(entry, event);
             return;
@@ -226,10 +244,14 @@ void SkeletonNode::setBlendFunc(const BlendFunc& blend) {
 
 BlendFunc SkeletonNode::blendFor(BlendMode mode, bool premultiplied) const {
     switch (mode) {
-        case BlendMode::NORMAL: break;
-        case BlendMode::ADDITIVE: return premultiplied ? BlendFunc(gl::ONE, gl::ONE) : BlendFunc::ADDITIVE;
-        case BlendMode::MULTIPLY: return BlendFunc(gl::DST_COLOR, gl::ONE_MINUS_SRC_ALPHA);
-        case BlendMode::SCREEN: return BlendFunc(gl::ONE, gl::ONE_MINUS_SRC_COLOR);
+        case BlendMode::NORMAL:
+            break;
+        case BlendMode::ADDITIVE:
+            return premultiplied ? BlendFunc(gl::ONE, gl::ONE) : BlendFunc::ADDITIVE;
+        case BlendMode::MULTIPLY:
+            return BlendFunc(gl::DST_COLOR, gl::ONE_MINUS_SRC_ALPHA);
+        case BlendMode::SCREEN:
+            return BlendFunc(gl::ONE, gl::ONE_MINUS_SRC_COLOR);
     }
     if (_customBlend) return _blend;
     return premultiplied ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
@@ -270,8 +292,8 @@ void SkeletonNode::drawRegion(Renderer* renderer, const Mat4& transform, const S
     if (alpha <= 0) return;
     const bool premultiplied = texture->hasPremultipliedAlpha() || _opacityModifyRGB;
     const float k = premultiplied ? alpha : 1.0f;
-    const Color4B color(toByte(tint.r * s.r * r.r * k), toByte(tint.g * s.g * r.g * k), toByte(tint.b * s.b * r.b * k),
-                        toByte(alpha));
+    const Color4B color(toByte(tint.r * s.r * r.r * k), toByte(tint.g * s.g * r.g * k),
+                        toByte(tint.b * s.b * r.b * k), toByte(alpha));
 
     float world[8];
     region.computeWorldVertices(slot.getBone(), world);

@@ -132,8 +132,8 @@ protected:
 
 private:
     bool initCommon(SkeletonData* data);
-    void drawRegion(Renderer* renderer, const Mat4& transform, const Slot& slot, const RegionAttachment& region,
-                    const Color4F& tint);
+    void drawRegion(Renderer* renderer, const Mat4& transform, const Slot& slot,
+                    const RegionAttachment& region, const Color4F& tint);
     BlendFunc blendFor(BlendMode mode, bool premultiplied) const;
 
     std::unique_ptr<Atlas> _ownedAtlas;

@@ -25,21 +25,36 @@ float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 const char* timelineKindName(TimelineKind kind) {
     switch (kind) {
-        case TimelineKind::ROTATE: return "rotate";
-        case TimelineKind::TRANSLATE: return "translate";
-        case TimelineKind::SCALE: return "scale";
-        case TimelineKind::SHEAR: return "shear";
-        case TimelineKind::ATTACHMENT: return "attachment";
-        case TimelineKind::COLOR: return "color";
-        case TimelineKind::DEFORM: return "deform";
-        case TimelineKind::EVENT: return "event";
-        case TimelineKind::DRAW_ORDER: return "draw order";
-        case TimelineKind::IK_CONSTRAINT: return "ik constraint";
-        case TimelineKind::TRANSFORM_CONSTRAINT: return "transform constraint";
-        case TimelineKind::PATH_POSITION: return "path position";
-        case TimelineKind::PATH_SPACING: return "path spacing";
-        case TimelineKind::PATH_MIX: return "path mix";
-        case TimelineKind::TWO_COLOR: return "two-colour";
+        case TimelineKind::ROTATE:
+            return "rotate";
+        case TimelineKind::TRANSLATE:
+            return "translate";
+        case TimelineKind::SCALE:
+            return "scale";
+        case TimelineKind::SHEAR:
+            return "shear";
+        case TimelineKind::ATTACHMENT:
+            return "attachment";
+        case TimelineKind::COLOR:
+            return "color";
+        case TimelineKind::DEFORM:
+            return "deform";
+        case TimelineKind::EVENT:
+            return "event";
+        case TimelineKind::DRAW_ORDER:
+            return "draw order";
+        case TimelineKind::IK_CONSTRAINT:
+            return "ik constraint";
+        case TimelineKind::TRANSFORM_CONSTRAINT:
+            return "transform constraint";
+        case TimelineKind::PATH_POSITION:
+            return "path position";
+        case TimelineKind::PATH_SPACING:
+            return "path spacing";
+        case TimelineKind::PATH_MIX:
+            return "path mix";
+        case TimelineKind::TWO_COLOR:
+            return "two-colour";
     }
     return "unknown";
 }
@@ -143,7 +158,8 @@ float RotateTimeline::valueAt(float time) const {
 }
 
 void RotateTimeline::apply(Skeleton& skeleton, float time) const {
-    if (Bone* bone = boneAt(skeleton, getTargetIndex())) bone->rotation = bone->getData().rotation + valueAt(time);
+    if (Bone* bone = boneAt(skeleton, getTargetIndex()))
+        bone->rotation = bone->getData().rotation + valueAt(time);
 }
 
 void RotateTimeline::setToSetupPose(Skeleton& skeleton) const {
@@ -228,8 +244,8 @@ void ColorTimeline::apply(Skeleton& skeleton, float time) const {
         return;
     }
     const Color4F& c1 = _colors[key + 1];
-    slot->color =
-        Color4F(lerp(c0.r, c1.r, percent), lerp(c0.g, c1.g, percent), lerp(c0.b, c1.b, percent), lerp(c0.a, c1.a, percent));
+    slot->color = Color4F(lerp(c0.r, c1.r, percent), lerp(c0.g, c1.g, percent), lerp(c0.b, c1.b, percent),
+                          lerp(c0.a, c1.a, percent));
 }
 
 void ColorTimeline::setToSetupPose(Skeleton& skeleton) const {
@@ -307,7 +323,8 @@ size_t EventTimeline::addEvent(Event event) {
     return i;
 }
 
-void EventTimeline::collect(float after, bool includeAfter, float upTo, std::vector<const Event*>& out) const {
+void EventTimeline::collect(float after, bool includeAfter, float upTo,
+                            std::vector<const Event*>& out) const {
     for (size_t i = 0; i < _times.size(); ++i) {
         const float t = _times[i];
         if (t > upTo) break;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -108,6 +109,11 @@ private:
 class RotateTimeline : public CurveTimeline {
 public:
     explicit RotateTimeline(int boneIndex) : CurveTimeline(TimelineKind::ROTATE, boneIndex) {}
+    // One linear key per (time, degrees) pair.
+    RotateTimeline(int boneIndex, const std::vector<std::pair<float, float>>& keys)
+        : RotateTimeline(boneIndex) {
+        for (const auto& k : keys) addKey(k.first, k.second);
+    }
     size_t addKey(float time, float degrees);
     float getKeyDegrees(size_t key) const { return _degrees[key]; }
     // The offset from the setup rotation at `time` (0 before the first key).

@@ -163,8 +163,7 @@ class RuntimeRotate : public PoseTest, public ::testing::WithParamInterface<Rota
 
 TEST_P(RuntimeRotate, KeysMadeAtRunTimePoseTheBone) {
     const RotateCase& c = GetParam();
-    auto timeline = std::make_unique<RotateTimeline>(1);
-    for (const auto& k : c.keys) timeline->addKey(k.first, k.second);
+    auto timeline = std::make_unique<RotateTimeline>(1, c.keys);
     auto animation = std::make_unique<Animation>("spin", timeline->getLastKeyTime());
     animation->addTimeline(std::move(timeline));
     Animation* spin = data->addAnimation(std::move(animation));
