@@ -4,6 +4,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "qorCore/action/CorvanActionDataManager.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/EditorDataManager.h"
@@ -70,7 +71,14 @@ void PreloadScene::runStep(int32_t step) {
             kx::SingletonT<qor::RunDataManager>::getInstance()->initDatas();
             break;
         case 3:  // rewarded-video handlers
-        case 4:  // sprite atlases
+            break;
+        case 4: {  // sprite atlases
+            engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+            for (const char* atlas :
+                 {"plist/imgs.plist", "flag/flag.plist", "plist/targets.plist", "plist/bubbles.plist"})
+                frames->addSpriteFramesWithFile(atlas);
+            break;
+        }
         case 5:  // resource configuration, guide state, challenge maps
             kx::SingletonT<ResourceManager>::getInstance()->loadResourceConfig("resourceConfig.json");
             DailyChallengeMapData::getinstance()->loadFile("Json/sevenqiaobaner.json", 1);

@@ -12,10 +12,12 @@
 #include "challenge/DailyChallengeMapData.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/AppEntry.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/TempFiles.h"
 #include "qorCore/action/CorvanActionDataManager.h"
@@ -41,6 +43,8 @@ protected:
         engine::Director::reset();
         savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
+        DailyChallengeMapData::getinstance()->clear();
+        engine::SpriteFrameCache::destroyInstance();
         previousSink = engine::setLogSink(
             [this](engine::LogLevel level, const std::string& tag, const std::string& line) {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -52,7 +56,13 @@ protected:
         applicationHolder().reset();
         SingletonT<kx::FileEncryptManager>::getInstance()->reset();
         engine::Director::reset();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::AutoreleasePool::instance().clear();
         engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
+    }
+    qor::PreloadScene* preload() {
+        return dynamic_cast<qor::PreloadScene*>(engine::Director::getInstance()->getRunningScene());
     }
 
     std::vector<std::string> savedRoots;
@@ -89,6 +99,27 @@ TEST_F(SamplePackBoot, EveryDataFileOfThePackLoadsWithoutAWarning) {
 
     std::lock_guard<std::mutex> lock(mutex);
     for (const std::string& p : problems) ADD_FAILURE() << p;
+}
+
+TEST_F(SamplePackBoot, EachStepRunsInItsOwnUpdate) {
+    engine_app_init(nullptr);
+    ASSERT_TRUE(engine::Application::getInstance()->launch());
+    engine::testing::step(1);  // the preload scene takes over; no update yet
+    ASSERT_NE(preload(), nullptr);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    // Steps 0 to 3: no atlas yet; step 4 loads them.
+    for (int step = 0; step <= 3; ++step) {
+        engine::testing::step(1);
+        EXPECT_EQ(preload()->getStep(), step + 1);
+        EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("plist/imgs.plist")) << "after step " << step;
+    }
+    engine::testing::step(1);
+    EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("plist/imgs.plist"));
+    EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("plist/bubbles.plist"));
+    // Step 5 reads the challenge maps.
+    EXPECT_EQ(DailyChallengeMapData::getinstance()->getMapCount(), 0);
+    engine::testing::step(1);
+    EXPECT_GT(DailyChallengeMapData::getinstance()->getMapCount(), 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "tools/content/ContentKinds.h"
+#include "tools/content/AtlasWriter.h"
 #include "tools/content/InterfaceKinds.h"
 
 #include <rapidjson/error/en.h>
@@ -27,6 +28,9 @@ const std::vector<ContentKind>& contentKinds() {
         {"particle", buildParticleData, "particle effects (ParticleEx/particle.bin)"},
         {"flyer", buildFlyerData, "flyer data (Scene/flyer.bin)"},
         {"particleimage", buildParticleImage, "a soft particle sprite (PNG)"},
+        {"atlas", buildAtlas, "sprite frames of an atlas (<name>.plist)"},
+        {"atlaspage", buildAtlasPage, "the page picture of an atlas (<name>.png)"},
+        {"atlasframe", buildAtlasFrame, "one atlas frame drawn alone (PNG)"},
     };
     return kinds;
 }

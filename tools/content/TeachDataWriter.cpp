@@ -72,7 +72,8 @@ void writeValue(BinaryWriter& out, int kind, const Json& value, const std::strin
 // rect as [x, y, width, height] integers, float as a number (written x 100),
 // animation as [UI animation id, animation index], vec2 as [x, y] numbers
 // (each written x 100). "count" may give more positions than values; the
-// extra positions, and those past the type's elements, carry nothing.
+// extra positions carry nothing, so they must lie past the type's elements
+// or be of a kind that carries no data.
 void buildTeachData(const Json& source, BinaryWriter& out) {
     const Json& types = arrayOf(member(source, "types", ""), "types");
     std::vector<std::vector<int>> kindsOf;
@@ -117,6 +118,14 @@ void buildTeachData(const Json& source, BinaryWriter& out) {
             const long long count = integerOr(steps[s], "count", static_cast<long long>(n), place);
             if (count < static_cast<long long>(n))
                 throw BuildError(at(place, "count") + ": fewer than the values");
+            // The reader takes bytes for every position of the count that the
+            // type gives a kind of 1 to 8, so a position without a value must
+            // lie past the type's elements or be of a kind that carries nothing.
+            for (long long v = static_cast<long long>(n);
+                 v < count && v < static_cast<long long>(kinds.size()); ++v)
+                if (kinds[static_cast<size_t>(v)] >= 1 && kinds[static_cast<size_t>(v)] <= 8)
+                    throw BuildError(at(place, "count") + ": position " + std::to_string(v) +
+                                     " of the type carries a value; give it in \"values\"");
             out.int16(typeId, at(place, "type"));
             out.int16(count, at(place, "count"));
             for (size_t v = 0; v < n; ++v) {

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "tools/content/ContentKinds.h"
+
+namespace atlas_test {
+
+using Bytes = std::vector<unsigned char>;
+using Pixel = std::array<int, 4>;  // r, g, b, a (straight alpha)
+
+// The file the content builder writes for `kind` from `json`.
+inline Bytes built(const char* kind, const std::string& json) {
+    Bytes out;
+    std::string error;
+    EXPECT_TRUE(content::buildContent(kind, json, out, error)) << kind << ": " << error;
+    return out;
+}
+
+inline std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A decoded picture with straight alpha, so translucent pixels read back as
+// drawn (the engine premultiplies PNG pixels on load unless told not to).
+class Picture {
+public:
+    explicit Picture(const Bytes& png) {
+        decode([&](engine::Image& i) { return i.initWithImageData(png.data(), png.size()); });
+    }
+    // Read through the file utilities, as the texture cache reads it.
+    explicit Picture(const std::string& path) {
+        decode([&](engine::Image& i) { return i.initWithImageFile(path); });
+    }
+    bool ok() const { return _ok; }
+    int width() const { return _image.getWidth(); }
+    int height() const { return _image.getHeight(); }
+    // Top-left origin, as atlas rectangles count.
+    Pixel at(int x, int y) const {
+        const unsigned char* p = _image.getData() + (static_cast<size_t>(y) * width() + x) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+private:
+    template <class Init>
+    void decode(Init init) {
+        const bool premultiplied = engine::Image::isPNGPremultipliedAlphaEnabled();
+        engine::Image::setPNGPremultipliedAlphaEnabled(false);
+        _ok = init(_image);
+        engine::Image::setPNGPremultipliedAlphaEnabled(premultiplied);
+    }
+
+    engine::Image _image;
+    bool _ok = false;
+};
+
+inline std::string str(const Pixel& p) {
+    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ", " +
+           std::to_string(p[3]) + ")";
+}
+
+// Keeps warnings and errors of the engine for the test to look at.
+class LogCapture {
+public:
+    LogCapture() {
+        _previous = engine::setLogSink(
+            [this](engine::LogLevel level, const std::string& tag, const std::string& line) {
+                if (level >= engine::LogLevel::Warn) lines.push_back(tag + ": " + line);
+            });
+    }
+    ~LogCapture() { engine::setLogSink(_previous); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> lines;
+
+private:
+    engine::LogSink _previous;
+};
+
+// Atlases load on the null backend (textures need no GPU here); the frame
+// and texture caches and the autorelease pool are emptied after every test.
+class AtlasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (engine::RenderBackend::get()->kind() != engine::RenderBackend::Kind::Null)
+            engine::RenderBackend::use(engine::RenderBackend::Kind::Null);
+    }
+    void TearDown() override {
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        // Frames and pictures are made auto-released; no frame loop drains
+        // the pool here.
+        engine::AutoreleasePool::instance().clear();
+    }
+    engine::SpriteFrameCache* cache() { return engine::SpriteFrameCache::getInstance(); }
+};
+
+}  // namespace atlas_test
