@@ -68,7 +68,7 @@ TEST_F(AIDataTest, PoolsKeepCountingAcrossFiles) {
     EXPECT_EQ(ai()->getListPoolSize(), 4u);
 }
 
-TEST_F(AIDataTest, UnknownDefinitionsAndBadListCountsRejectTheFile) {
+TEST_F(AIDataTest, UnknownDefinitionsAndListCountsBeyondTheDataRejectTheFile) {
     ASSERT_TRUE(load(aiFile()));
     const std::string good = aiFile();
     struct {
@@ -76,7 +76,6 @@ TEST_F(AIDataTest, UnknownDefinitionsAndBadListCountsRejectTheFile) {
         std::string text;
     } cases[] = {
         {"unknown condition definition", aiFile("00 07")},
-        {"negative list count", aiFile("00 01", "FF FF FF FF")},
         {"list count beyond the data", aiFile("00 01", "10 00 00 00")},
         {"cut in the last value", good.substr(0, good.size() - 3)},
     };
@@ -89,6 +88,26 @@ TEST_F(AIDataTest, UnknownDefinitionsAndBadListCountsRejectTheFile) {
         EXPECT_EQ(ai()->getAITypes().size(), 1u);
         EXPECT_EQ(ai()->getIntPoolSize(), 1u);
     }
+}
+
+// A kind-6 list of count -1 is an empty list: its record still gets a
+// list-pool index, and the next record starts right after the count.
+TEST_F(AIDataTest, NegativeListCountReadsAnEmptyList) {
+    ASSERT_TRUE(
+        load("00 00 | 00 01 | 00 02 00 02 00 06 00 00"
+             "| 00 01 " +
+             str("t") + "| 00 01 " + str("s") +
+             "| 00 01 | 00 00 00 02 00 00"
+             "| 00 02 | FF FF FF FF | 00 00 00 05"
+             "| 00 02 | 00 00 00 01 00 00 00 09 | 00 00 00 07"));
+    const kx::AICondActionBlock& block = ai()->getAITypes().at(0).states.at(0).blocks.at(0);
+    ASSERT_EQ(block.firstActions.size(), 2u);
+    EXPECT_EQ(block.firstActions[0].values, (std::vector<int>{0, 0}));
+    EXPECT_EQ(block.firstActions[1].values, (std::vector<int>{1, 1}));
+    EXPECT_TRUE(ai()->getListValue(0).empty());
+    EXPECT_EQ(ai()->getIntValue(0), 5);
+    EXPECT_EQ(ai()->getListValue(1), std::vector<int>{9});
+    EXPECT_EQ(ai()->getIntValue(1), 7);
 }
 
 TEST_F(AIDataTest, CountsOfZeroOrBelowReadNothingAndLaterDefinitionsReplace) {

@@ -89,15 +89,18 @@ TEST_F(InterfaceBuilderTest, UIControlsMatchTheLayout) {
 }
 
 TEST_F(InterfaceBuilderTest, TeachDataMatchesTheLayout) {
+    // Type "u" is an int, a kind-9 position and nothing more: a count of 4
+    // adds positions that take no bytes.
     const char* json = R"({"types": [{"name": "t", "elements": ["int", "string", "rect", "float", "animation",
-                                                                "short", "vec2", "list"]}],
+                                                                "short", "vec2", "list"]},
+                                     {"name": "u", "elements": ["int", 9]}],
         "teaches": [{"steps": [{"type": "t", "values": [5, "s", [1, 2, 3, 4], 1.5, [1, 2], -2, [2.5, -1], 3]},
-                               {"type": 0, "values": [1], "count": 3}]}]})";
+                               {"type": 1, "values": [1], "count": 4}]}]})";
     EXPECT_EQ(build("teach", json),
-              hex("00 01 |" + str("t") + "00 08 | 0001 0002 0003 0004 0005 0006 0007 0008 | 00 01 | 00 02" +
-                  "| 00 00 00 08 | 00 00 00 05 |" + str("s") +
+              hex("00 02 |" + str("t") + "00 08 | 0001 0002 0003 0004 0005 0006 0007 0008 |" + str("u") +
+                  "00 02 | 0001 0009 | 00 01 | 00 02" + "| 00 00 00 08 | 00 00 00 05 |" + str("s") +
                   "| 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 | 00 00 00 96 | 00 01 00 02 | FF FE" +
-                  "| 00 00 00 FA FF FF FF 9C | 00 03 | 00 00 00 03 | 00 00 00 01"));
+                  "| 00 00 00 FA FF FF FF 9C | 00 03 | 00 01 00 04 | 00 00 00 01"));
 }
 
 TEST_F(InterfaceBuilderTest, PieceIndexMatchesTheLayout) {
@@ -138,6 +141,10 @@ TEST_F(InterfaceBuilderTest, SourcesTheFormatsCannotHoldAreRefused) {
         {"teach", R"({"types": [{"name": "t", "elements": ["int"]}],
                      "teaches": [{"steps": [{"type": 0, "values": [1, 2]}]}]})",
          "past the type's elements"},
+        // Position 1 is a string: the reader would take its bytes from the next step.
+        {"teach", R"({"types": [{"name": "t", "elements": ["int", "string"]}],
+                     "teaches": [{"steps": [{"type": 0, "values": [1], "count": 2}]}]})",
+         "position 1 of the type carries a value"},
         {"meta", R"({"key": 1, "head": 200, "first": "a", "second": "b"})", "head"},
     };
     for (const Case& c : cases) {

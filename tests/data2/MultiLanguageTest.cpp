@@ -13,16 +13,17 @@ using data2test::hex;
 using data2test::str;
 
 // Three languages: en (base), fr (translated) and de (no text file). Type 0
-// knows "Zero", type 1 "Play" and "Untranslated" (which fr has no text for).
+// knows "Zero" and "Mixed", type 1 "Play", "Untranslated" and "Mixed" (the
+// last two under an id that fr has no type-1 text for).
 std::string indexFile() {
     return "00 01 |" + str("pairKey") + str("pairValue") + "| 00 03 |" + str("en") + "00 03" + str("a.ttf") +
-           str("b.ttf") + str("c.ttf") +                                          //
-           "|" + str("fr") + "00 03" + str("fa.ttf") + str("") + str("fc.ttf") +  //
-           "|" + str("de") + "00 01" + str("da.ttf") +                            //
-           "| 00 03 |" + str("en") + str("fr") + str("de") +                      //
-           "| 00 00 00 01 |" + str("Zero") + "00 00 00 05" +                      //
-           "| 00 00 00 02 |" + str("Play") + "00 00 00 01 |" + str("Untranslated") + "00 00 00 02" +
-           "| 00 00 00 00 | 00 00 00 00";
+           str("b.ttf") + str("c.ttf") +                                                       //
+           "|" + str("fr") + "00 03" + str("fa.ttf") + str("") + str("fc.ttf") +               //
+           "|" + str("de") + "00 01" + str("da.ttf") +                                         //
+           "| 00 03 |" + str("en") + str("fr") + str("de") +                                   //
+           "| 00 00 00 02 |" + str("Zero") + "00 00 00 05 |" + str("Mixed") + "00 00 00 05" +  //
+           "| 00 00 00 03 |" + str("Play") + "00 00 00 01 |" + str("Untranslated") + "00 00 00 02 |" +
+           str("Mixed") + "00 00 00 02" + "| 00 00 00 00 | 00 00 00 00";
 }
 
 std::string frenchTexts() {
@@ -75,6 +76,9 @@ TEST_F(MultiLanguageTest, TranslatedLanguageLooksKeysUpByType) {
         {"Zero", 1, true, "Z\xc3\xa9ro"},           // found in type 0 by searching all
         {"Zero", 1, false, "Zero"},                 // type 1 alone does not know it
         {"Untranslated", 1, true, "Untranslated"},  // no text: the key, not a blank
+        {"Mixed", 1, true, "Mixed"},                // type 1 knows it: type 0's text is not used
+        {"Mixed", 0, false, "Z\xc3\xa9ro"},
+        {"Mixed", 2, true, "Z\xc3\xa9ro"},  // the first type that knows it decides
         {"Unknown", 1, true, "Unknown"},
         {"Play", 3, true, "Jouer"},
     };

@@ -158,6 +158,11 @@ void MultiLanguageManager::changeLanguageByTag(const std::string& tag) {
     _appliedTag = _currentTag;
 }
 
+bool MultiLanguageManager::hasKey(const std::string& key, InterpretDataType type) const {
+    auto index = _keyIndexes.find(type);
+    return index != _keyIndexes.end() && index->second.count(key) != 0;
+}
+
 bool MultiLanguageManager::findText(const std::string& key, InterpretDataType type, std::string& out) const {
     auto index = _keyIndexes.find(type);
     if (index == _keyIndexes.end()) return false;
@@ -173,11 +178,14 @@ bool MultiLanguageManager::findText(const std::string& key, InterpretDataType ty
 
 std::string MultiLanguageManager::lookUp(const std::string& key, InterpretDataType type,
                                          bool searchAll) const {
+    // The first type whose index knows the key decides, even when the
+    // current language has no text for it: a text of another type is not a
+    // translation of this one.
     std::string text;
-    if (findText(key, type, text)) return text;
+    if (hasKey(key, type)) return findText(key, type, text) ? text : key;
     if (searchAll) {
         for (InterpretDataType other = 0; other < kInterpretTypeCount; ++other)
-            if (other != type && findText(key, other, text)) return text;
+            if (other != type && hasKey(key, other)) return findText(key, other, text) ? text : key;
     }
     return key;
 }

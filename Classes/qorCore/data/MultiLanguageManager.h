@@ -49,7 +49,8 @@ public:
     // The text of the key in the current language: the key itself while the
     // base language is current, and whenever no text exists for it (a
     // missing translation shows the key, not a blank). With searchAll the
-    // other types are tried in the order 0 to 3 when `type` lacks the key.
+    // other types are tried in the order 0 to 3 when `type`'s index lacks
+    // the key; the first index that holds it decides.
     // Returned by value, so a temporary key cannot leave a dangling result.
     std::string getString(const std::string& key, InterpretDataType type = 1, bool searchAll = true);
     // The current language's font at the position `font` holds in the base
@@ -87,6 +88,7 @@ public:
     void clear();
 
 private:
+    bool hasKey(const std::string& key, InterpretDataType type) const;
     // The text of `key` in table `type`: true with `out` set when the key
     // has an id and the current language a text for it.
     bool findText(const std::string& key, InterpretDataType type, std::string& out) const;

@@ -39,7 +39,10 @@ bool AIDataManager::initCondActionData(InputStream& s, AIBase& record, AIElement
             int32_t n = 2;
             if (type == 6) {
                 n = s.ReadJInt32();
-                // The count comes from the file: it must fit in what is left.
+                // The count comes from the file: like every count of the
+                // format, 0 or below reads nothing (an empty list); above, it
+                // must fit in what is left.
+                if (n < 0) n = 0;
                 if (!s.canHold(n, 4)) s.setFailed();
             }
             if (s.failed()) return false;
