@@ -39,7 +39,8 @@ Bytes packFile(const std::string& name) {
 }
 
 void walkClip(const kx::AnimationData& d) {
-    for (int i = -1; i <= d.getImageCount(); ++i) (void)(d.getImageName(i).size() + d.getSuitPaths(i).size());
+    for (int i = -1; i <= d.getImageCount(); ++i)
+        (void)(d.getImageName(i).size()), (void)(d.getSuitPaths(i).size());
     for (int f = -1; f <= d.getFrameCount(); ++f) {
         const int n = d.getFrameElementCount(f);
         for (int i = -1; i <= n; ++i) {
@@ -70,9 +71,9 @@ void walkActions(kx::CorvanActionDataManager& m) {
         if (!a) continue;
         std::function<void(const kx::ActionData&)> visit = [&](const kx::ActionData& r) {
             for (int32_t index : r.params)
-                (void)(m.getIntDataByFindIndex(index) + m.getFloatDataByFindIndex(index) +
-                       m.getVec2DataByFindIndex(index).x + m.getVec3DataByFindIndex(index).z +
-                       m.getStringDataByFindIndex(index).size());
+                (void)(m.getIntDataByFindIndex(index)), (void)(m.getFloatDataByFindIndex(index)),
+                    (void)(m.getVec2DataByFindIndex(index).x), (void)(m.getVec3DataByFindIndex(index).z),
+                    (void)(m.getStringDataByFindIndex(index).size());
             for (const kx::ActionData& c : r.children) visit(c);
         };
         visit(a->root);
@@ -159,7 +160,8 @@ const Loader kLoaders[] = {
          d->parse(document, 1);
          for (int i = -1; i <= d->getMapCount(); ++i)
              if (DailyChallengeMapData::MapData* m = d->getMapData(i))
-                 (void)(m->terrain.size() + m->page.size() + m->pieces.size() + d->getSolution(i).size());
+                 (void)(m->terrain.size()), (void)(m->page.size()), (void)(m->pieces.size()),
+                     (void)(d->getSolution(i).size());
          d->clear();
      }},
     {"challenge shapes", [] { return packFile("Json/Puz.json"); },

@@ -53,8 +53,8 @@ void walkEditorData() {
             }
             const int links = d->getLinkDataCount(t, r);
             for (int l = -1; l <= links; ++l)
-                (void)(d->getLinkDataType(t, r, l) + d->getLinkDataIndex(t, r, l) +
-                       d->getLinkDataValue1(t, r, l) + d->getLinkDataValue2(t, r, l));
+                (void)(d->getLinkDataType(t, r, l)), (void)(d->getLinkDataIndex(t, r, l)),
+                    (void)(d->getLinkDataValue1(t, r, l)), (void)(d->getLinkDataValue2(t, r, l));
         }
     }
     // The run data is built from whatever was accepted.
@@ -83,7 +83,7 @@ const Loader kLoaders[] = {
          for (int i = -1; i <= d->getSystemVariateCount(); ++i) {
              d->setSystemVariateValue(i, 3);
              d->changeSystemVariateValue(i, 1);
-             (void)(d->getSystemVariateValue(i) + d->getSystemVariateKind(i));
+             (void)(d->getSystemVariateValue(i)), (void)(d->getSystemVariateKind(i));
          }
          d->resetLocalLSystemVariates();
      }},
@@ -93,7 +93,7 @@ const Loader kLoaders[] = {
          d->initWithStream(s, "Scene/scene.config");
          for (int i = -1; i <= d->getClassCount(); ++i) {
              (void)d->getClassIDByAniFileName(d->getAniFileNameByClassID(i));
-             (void)(d->getClassFlag(i) + d->getClassResType(i) + d->getFlaggedClass(i));
+             (void)(d->getClassFlag(i)), (void)(d->getClassResType(i)), (void)(d->getFlaggedClass(i));
          }
          for (int l = 0; l < 4; ++l)
              for (int i = -1; i <= d->getClipTextureCount(); ++i) (void)d->getClipTextureString(l, i).size();
@@ -115,7 +115,8 @@ const Loader kLoaders[] = {
              for (const kx::AIState& state : type.states)
                  for (const kx::AICondActionBlock& block : state.blocks)
                      for (const kx::AICond& cond : block.conds)
-                         for (int v : cond.values) (void)(d->getIntValue(v) + d->getListValue(v).size());
+                         for (int v : cond.values)
+                             (void)(d->getIntValue(v)), (void)(d->getListValue(v).size());
      }},
     {"scene",
      [] {
@@ -132,7 +133,8 @@ const Loader kLoaders[] = {
              (void)d->getObjectDataTypeByActorID(a);
          }
          for (int c = -1; c <= d->getClassCount(); ++c)
-             (void)(d->getObjectClassName(c).size() + d->getObjectClassFlag(c) + d->getObjectClassAIID(c));
+             (void)(d->getObjectClassName(c).size()), (void)(d->getObjectClassFlag(c)),
+                 (void)(d->getObjectClassAIID(c));
      }},
 };
 

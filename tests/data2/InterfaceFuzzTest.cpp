@@ -151,8 +151,9 @@ const std::vector<Loader>& loaders() {
                  const kx::UISourceControlData& record = ui.getUISourceControlData("f", element);
                  for (int32_t index : record.values) {
                      (void)ui.getControlStringDataByFindIndex(index).size();
-                     (void)(ui.getControlIntDataByFindIndex(index) + ui.getControlUIntDataByFindIndex(index) +
-                            ui.getControlFloatDataByFindIndex(index));
+                     (void)(ui.getControlIntDataByFindIndex(index)),
+                         (void)(ui.getControlUIntDataByFindIndex(index)),
+                         (void)(ui.getControlFloatDataByFindIndex(index));
                  }
              }
          }},
@@ -171,8 +172,11 @@ const std::vector<Loader>& loaders() {
              for (int t = -1; t <= teach->getTeachDataCount(); ++t)
                  for (int st = -1; st <= teach->getTeachDataCountByIndex(t) + 1; ++st)
                      for (int v = -1; v <= 10; ++v) {
-                         (void)(teach->getTeachIntDataBy(t, st, v) + teach->getTeachListDataBy(t, st, v) +
-                                teach->getTeachActionDataBy(t, st, v) + teach->getTeachFloatDataBy(t, st, v));
+                         // Each read on its own: values from a corrupted file may be anything.
+                         (void)teach->getTeachIntDataBy(t, st, v);
+                         (void)teach->getTeachListDataBy(t, st, v);
+                         (void)teach->getTeachActionDataBy(t, st, v);
+                         (void)teach->getTeachFloatDataBy(t, st, v);
                          (void)teach->getTeachStringDataBy(t, st, v).size();
                          (void)teach->getTeachRectDataBy(t, st, v).size.width;
                          (void)teach->getTeachVec2DataBy(t, st, v).x;
