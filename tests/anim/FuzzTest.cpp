@@ -3,7 +3,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
 
 #include "AnimTestSupport.h"
 #include "challenge/DailyChallengeMapData.h"
@@ -16,6 +15,8 @@
 #include "qorCore/animation/SpineAnimationData.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/InputStream.h"
+#include "tests/support/DamagedCopies.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -180,35 +181,17 @@ const Loader kLoaders[] = {
 
 class LoaderFuzz : public ::testing::TestWithParam<Loader> {
 protected:
-    void SetUp() override {
-        engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    }
-    void TearDown() override {
-        engine::setLogSink(nullptr);
-        engine::Director::reset();
-    }
+    void TearDown() override { engine::Director::reset(); }
+    testsupport::QuietLog _quiet;
 };
 
 TEST_P(LoaderFuzz, SurvivesEveryTruncationAndRandomDamage) {
     const Loader& loader = GetParam();
     const Bytes good = loader.fixture();
     ASSERT_FALSE(good.empty());
-    for (size_t n = 0; n <= good.size(); ++n) loader.loadAndWalk(Bytes(good.begin(), good.begin() + n));
-
-    std::mt19937 random(20240611);
-    const unsigned char countLike[] = {0x00, 0x01, 0x7f, 0x80, 0xff};
-    for (int round = 0; round < 3000; ++round) {
-        Bytes bad = good;
-        const int hits = 1 + static_cast<int>(random() % 4);
-        for (int h = 0; h < hits; ++h) {
-            const size_t at = random() % bad.size();
-            if (random() % 2)
-                bad[at] ^= static_cast<unsigned char>(1u << (random() % 8));
-            else
-                bad[at] = countLike[random() % sizeof(countLike)];
-        }
-        loader.loadAndWalk(bad);
-    }
+    testsupport::forEachTruncation(good, loader.loadAndWalk);
+    loader.loadAndWalk(good);
+    testsupport::forEachDamagedCopy(good, 20240611u, 3000, loader.loadAndWalk);
 }
 
 INSTANTIATE_TEST_SUITE_P(AnimationLoaders, LoaderFuzz, ::testing::ValuesIn(kLoaders));

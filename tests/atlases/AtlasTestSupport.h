@@ -12,20 +12,14 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "tools/content/ContentKinds.h"
+#include "tests/support/BuiltContent.h"
+#include "tests/support/LogCapture.h"
 
 namespace atlas_test {
 
-using Bytes = std::vector<unsigned char>;
+using testsupport::built;
+using testsupport::Bytes;
 using Pixel = std::array<int, 4>;  // r, g, b, a (straight alpha)
-
-// The file the content builder writes for `kind` from `json`.
-inline Bytes built(const char* kind, const std::string& json) {
-    Bytes out;
-    std::string error;
-    EXPECT_TRUE(content::buildContent(kind, json, out, error)) << kind << ": " << error;
-    return out;
-}
 
 inline std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -67,24 +61,7 @@ inline std::string str(const Pixel& p) {
            std::to_string(p[3]) + ")";
 }
 
-// Keeps warnings and errors of the engine for the test to look at.
-class LogCapture {
-public:
-    LogCapture() {
-        _previous = engine::setLogSink(
-            [this](engine::LogLevel level, const std::string& tag, const std::string& line) {
-                if (level >= engine::LogLevel::Warn) lines.push_back(tag + ": " + line);
-            });
-    }
-    ~LogCapture() { engine::setLogSink(_previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink _previous;
-};
+using testsupport::LogCapture;
 
 // Atlases load on the null backend (textures need no GPU here); the frame
 // and texture caches and the autorelease pool are emptied after every test.

@@ -3,12 +3,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
 
 #include "DataTestSupport.h"
 #include "qorCore/data/InputStream.h"
 #include "rundata/RDStrategy.h"
 #include "rundata/RunDataTables.h"
+#include "tests/support/DamagedCopies.h"
+#include "tests/support/LogCapture.h"
 #include "tools/content/ContentKinds.h"
 
 namespace {
@@ -140,15 +141,7 @@ const Loader kLoaders[] = {
 
 class LoaderFuzz : public datatest::DataTest, public ::testing::WithParamInterface<Loader> {
 protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        _previousSink = engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    }
-    void TearDown() override {
-        engine::setLogSink(_previousSink);
-        DataTest::TearDown();
-    }
-    engine::LogSink _previousSink;
+    testsupport::QuietLog _quiet;
 };
 
 TEST_P(LoaderFuzz, TruncatedAndCorruptedCopiesAreHandledSafely) {
@@ -160,27 +153,12 @@ TEST_P(LoaderFuzz, TruncatedAndCorruptedCopiesAreHandledSafely) {
         loader.loadAndWalk(s);
         EXPECT_FALSE(s.failed()) << "the valid fixture must load";
     }
-    for (size_t n = 0; n < valid.size(); ++n) {
-        // A heap copy of exactly n bytes, so a read past the end is caught.
-        Bytes cut(valid.begin(), valid.begin() + static_cast<long>(n));
-        kx::InputStream s(cut.data(), cut.size());
+    const auto load = [&](const Bytes& bytes) {
+        kx::InputStream s(bytes.data(), bytes.size());
         loader.loadAndWalk(s);
-    }
-    std::mt19937 random(20240611u);
-    const unsigned char countLike[] = {0x00, 0x01, 0x7F, 0x80, 0xFF};
-    for (int round = 0; round < 3000; ++round) {
-        Bytes copy = valid;
-        const int edits = 1 + static_cast<int>(random() % 4);
-        for (int e = 0; e < edits; ++e) {
-            const size_t at = random() % copy.size();
-            if (random() % 2)
-                copy[at] ^= static_cast<unsigned char>(1u << (random() % 8));
-            else
-                copy[at] = countLike[random() % sizeof(countLike)];
-        }
-        kx::InputStream s(copy.data(), copy.size());
-        loader.loadAndWalk(s);
-    }
+    };
+    testsupport::forEachTruncation(valid, load);
+    testsupport::forEachDamagedCopy(valid, 20240611u, 3000, load);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loaders, LoaderFuzz, ::testing::ValuesIn(kLoaders),

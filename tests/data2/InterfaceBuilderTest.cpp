@@ -18,8 +18,8 @@
 
 namespace {
 
-using data2test::build;
 using data2test::buildError;
+using data2test::built;
 using data2test::Bytes;
 using data2test::hex;
 using data2test::str;
@@ -43,22 +43,22 @@ protected:
 // --- the builder writes the hand-written layouts ---------------------------------
 
 TEST_F(InterfaceBuilderTest, SoundTableMatchesTheLayout) {
-    EXPECT_EQ(build("music", R"({"sounds": ["a.mp3", "fx/b.ogg"]})"),
+    EXPECT_EQ(built("music", R"({"sounds": ["a.mp3", "fx/b.ogg"]})"),
               hex("00 02 |" + str("a.mp3") + str("fx/b.ogg")));
 }
 
 TEST_F(InterfaceBuilderTest, LanguageIndexAndTextsMatchTheLayout) {
     const char* index = R"({"pairs": [["k", "v"]], "fonts": [{"tag": "en", "files": ["a.ttf"]}],
         "languages": ["en", "fr"], "keys": {"1": [["Play", 1]], "3": [["Zero", 9]]}})";
-    EXPECT_EQ(build("i18n", index),
+    EXPECT_EQ(built("i18n", index),
               hex("00 01 |" + str("k") + str("v") + "| 00 01 |" + str("en") + "00 01" + str("a.ttf") +
                   "| 00 02 |" + str("en") + str("fr") + "| 00 00 00 00 | 00 00 00 01 |" + str("Play") +
                   "00 00 00 01 | 00 00 00 00 | 00 00 00 01 |" + str("Zero") + "00 00 00 09"));
     EXPECT_EQ(
-        build("i18ntexts", R"({"texts": {"1": [[1, "Jouer"]]}})"),
+        built("i18ntexts", R"({"texts": {"1": [[1, "Jouer"]]}})"),
         hex("00 00 00 00 | 00 00 00 01 | 00 00 00 01 |" + str("Jouer") + "| 00 00 00 00 | 00 00 00 00"));
     // The base language's texts are its keys.
-    EXPECT_EQ(build("i18ntexts", index), hex("00 00 00 00 | 00 00 00 01 | 00 00 00 01 |" + str("Play") +
+    EXPECT_EQ(built("i18ntexts", index), hex("00 00 00 00 | 00 00 00 01 | 00 00 00 01 |" + str("Play") +
                                              "| 00 00 00 00 | 00 00 00 01 | 00 00 00 09 |" + str("Zero")));
 }
 
@@ -71,7 +71,7 @@ TEST_F(InterfaceBuilderTest, UIFormsMatchTheLayout) {
     std::string element =
         "0003 0002 FFFF FFFF FFFF FFFF 0000 0000 0000 0001 0002 0003 0004 FFFD 0000 0064 0064 "
         "0000 0000 FFFF FFFF FFFF 0007 0008 0009";
-    EXPECT_EQ(build("uiform", json), hex("00 01 |" + str("ani") + "| 00 01 | 00 01 00 05 |" + str("s") +
+    EXPECT_EQ(built("uiform", json), hex("00 01 |" + str("ani") + "| 00 01 | 00 01 00 05 |" + str("s") +
                                          "| 00 01 | 00 02 |" + str("f") + "|" + str("f") + str("") +
                                          kDefaultBlock + "|" + str("e") + str("f2") + element));
 }
@@ -82,7 +82,7 @@ TEST_F(InterfaceBuilderTest, UIControlsMatchTheLayout) {
         "forms": [{"name": "f", "controls": [
             {"element": "a", "type": "t", "values": ["x", -1, 2, 4294967295, -0.05, 7, null]},
             {"element": "b", "type": -1}]}]})";
-    EXPECT_EQ(build("uicontrol", json),
+    EXPECT_EQ(built("uicontrol", json),
               hex("00 01 |" + str("t") + "00 07 | 0001 0002 0003 0004 0005 0006 0009" + "| 00 01 |" +
                   str("f") + "00 02 |" + str("a") + "00 00 | 00 07 |" + str("x") +
                   "FF FF FF FF | 00 02 | FF FF FF FF | FF FF FF FB | 00 07 |" + str("b") + "FF FF"));
@@ -96,7 +96,7 @@ TEST_F(InterfaceBuilderTest, TeachDataMatchesTheLayout) {
                                      {"name": "u", "elements": ["int", 9]}],
         "teaches": [{"steps": [{"type": "t", "values": [5, "s", [1, 2, 3, 4], 1.5, [1, 2], -2, [2.5, -1], 3]},
                                {"type": 1, "values": [1], "count": 4}]}]})";
-    EXPECT_EQ(build("teach", json),
+    EXPECT_EQ(built("teach", json),
               hex("00 02 |" + str("t") + "00 08 | 0001 0002 0003 0004 0005 0006 0007 0008 |" + str("u") +
                   "00 02 | 0001 0009 | 00 01 | 00 02" + "| 00 00 00 08 | 00 00 00 05 |" + str("s") +
                   "| 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 | 00 00 00 96 | 00 01 00 02 | FF FE" +
@@ -105,7 +105,7 @@ TEST_F(InterfaceBuilderTest, TeachDataMatchesTheLayout) {
 
 TEST_F(InterfaceBuilderTest, PieceIndexMatchesTheLayout) {
     // "p1" XOR 5C is 2C 6D; "q" XOR 5C is 2D.
-    EXPECT_EQ(build("meta", R"({"key": 90, "head": 4, "first": "p1", "second": "q"})"),
+    EXPECT_EQ(built("meta", R"({"key": 90, "head": 4, "first": "p1", "second": "q"})"),
               hex("00 5A | 04 | 00 02 00 5C 2C 6D | 00 01 00 5C 2D"));
 }
 
@@ -158,8 +158,8 @@ TEST_F(InterfaceBuilderTest, SourcesTheFormatsCannotHoldAreRefused) {
 TEST_F(InterfaceBuilderTest, TextsReadBackThroughTheLanguageManager) {
     engine::testing::TempAssetRoot root;
     root.write("i18n/i18n.bin",
-               build("i18n", R"({"languages": ["en", "fr"], "keys": {"1": [["Play", 1]]}})"));
-    root.write("i18n/fr/data.bin", build("i18ntexts", R"({"texts": {"1": [[1, "Jouer"]]}})"));
+               built("i18n", R"({"languages": ["en", "fr"], "keys": {"1": [["Play", 1]]}})"));
+    root.write("i18n/fr/data.bin", built("i18ntexts", R"({"texts": {"1": [[1, "Jouer"]]}})"));
     auto* texts = kx::SingletonT<kx::MultiLanguageManager>::getInstance();
     ASSERT_TRUE(texts->initWithFile("i18n/i18n.bin"));
     texts->changeLanguageByTag("fr");
@@ -167,9 +167,9 @@ TEST_F(InterfaceBuilderTest, TextsReadBackThroughTheLanguageManager) {
 }
 
 TEST_F(InterfaceBuilderTest, UIDataReadsBackThroughTheDataManager) {
-    Bytes forms = build("uiform", R"({"forms": [{"name": "f", "elements": [
+    Bytes forms = built("uiform", R"({"forms": [{"name": "f", "elements": [
         {"name": "f"}, {"name": "b", "rect": [10, 20, 30, 40]}, {"name": "a", "father": "b", "kind": 3, "ani3": [1, 2, 3]}]}]})");
-    Bytes controls = build("uicontrol", R"({"types": [{"name": "t", "slots": ["string", "float"]}],
+    Bytes controls = built("uicontrol", R"({"types": [{"name": "t", "slots": ["string", "float"]}],
         "forms": [{"name": "f", "controls": [{"element": "a", "type": 0, "values": ["img", 2.25]}]}]})");
     kx::UIDataManager ui;
     kx::InputStream formStream(forms.data(), forms.size());
@@ -187,7 +187,7 @@ TEST_F(InterfaceBuilderTest, UIDataReadsBackThroughTheDataManager) {
 }
 
 TEST_F(InterfaceBuilderTest, TeachDataReadsBackThroughTheTeachManager) {
-    Bytes bytes = build("teach", R"({"types": [{"name": "t", "elements": ["vec2", "animation"]}],
+    Bytes bytes = built("teach", R"({"types": [{"name": "t", "elements": ["vec2", "animation"]}],
         "teaches": [{"steps": [{"type": "t", "values": [[0.25, -3], [4, 5]]}]}]})");
     auto* teach = kx::SingletonT<kx::TeachDataManager>::getInstance();
     kx::InputStream stream(bytes.data(), bytes.size());

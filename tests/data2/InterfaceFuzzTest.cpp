@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 
 #include "Data2Support.h"
 #include "engine/platform/FileUtils.h"
@@ -14,10 +13,12 @@
 #include "qorCore/data/SoundManager.h"
 #include "qorCore/data/TeachDataManager.h"
 #include "qorCore/data/UIDataManager.h"
+#include "tests/support/DamagedCopies.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
-using data2test::build;
+using data2test::built;
 using data2test::Bytes;
 
 // Files in memory, for the loaders that read through the file utilities.
@@ -68,7 +69,7 @@ size_t treeSize(kx::BlockTreeData* root, size_t bound) {
 
 const std::vector<Loader>& loaders() {
     static const std::vector<Loader> all = {
-        {"sound table", [] { return build("music", R"({"sounds": ["a.mp3", "b.mp3", "c/d.ogg"]})"); },
+        {"sound table", [] { return built("music", R"({"sounds": ["a.mp3", "b.mp3", "c/d.ogg"]})"); },
          [](const Bytes& bytes) {
              auto* sound = kx::SingletonT<kx::SoundManager>::getInstance();
              kx::InputStream s(bytes.data(), bytes.size());
@@ -78,7 +79,7 @@ const std::vector<Loader>& loaders() {
          }},
         {"language index",
          [] {
-             return build("i18n",
+             return built("i18n",
                           R"({"pairs": [["k", "v"]], "fonts": [{"tag": "en", "files": ["a.ttf", "b.ttf"]},
                  {"tag": "fr", "files": ["c.ttf"]}], "languages": ["en", "fr", "de"],
                  "keys": {"0": [["Zero", 5]], "1": [["Play", 1], ["Score", 2]], "3": [["k", 7]]}})");
@@ -93,12 +94,12 @@ const std::vector<Loader>& loaders() {
          }},
         {"language texts",
          [] {
-             return build("i18ntexts", R"({"texts": {"0": [[5, "z"]], "1": [[1, "Jouer"], [2, "Score"]]}})");
+             return built("i18ntexts", R"({"texts": {"0": [[5, "z"]], "1": [[1, "Jouer"], [2, "Score"]]}})");
          },
          [](const Bytes& bytes) {
              auto* texts = kx::SingletonT<kx::MultiLanguageManager>::getInstance();
              const Bytes index =
-                 build("i18n", R"({"languages": ["en", "fr"], "keys": {"1": [["Play", 1]]}})");
+                 built("i18n", R"({"languages": ["en", "fr"], "keys": {"1": [["Play", 1]]}})");
              kx::InputStream s(index.data(), index.size());
              texts->initWithStream(s, "i18n");
              auto files =
@@ -110,7 +111,7 @@ const std::vector<Loader>& loaders() {
          }},
         {"UI forms",
          [] {
-             return build("uiform", R"({"animations": ["a", "b"], "second": [{"values": [1, 2], "text": "s"}],
+             return built("uiform", R"({"animations": ["a", "b"], "second": [{"values": [1, 2], "text": "s"}],
                  "forms": [{"name": "f", "elements": [{"name": "f"}, {"name": "b", "rect": [1, 2, 3, 4]},
                      {"name": "a", "father": "b", "kind": 3, "ani3": [1, 2, 3]}, {"name": "c", "father": "a"},
                      {"name": "d", "father": "zz"}]},
@@ -135,7 +136,7 @@ const std::vector<Loader>& loaders() {
          }},
         {"UI controls",
          [] {
-             return build(
+             return built(
                  "uicontrol",
                  R"({"types": [{"name": "t", "slots": ["string", "int", "short", "uint", "float", "short2", 9]},
                      {"name": "u", "slots": ["float", "string"]}],
@@ -159,7 +160,7 @@ const std::vector<Loader>& loaders() {
          }},
         {"tutorial data",
          [] {
-             return build("teach", R"({"types": [{"name": "t", "elements": ["int", "string", "rect", "float",
+             return built("teach", R"({"types": [{"name": "t", "elements": ["int", "string", "rect", "float",
                  "animation", "short", "vec2", "list"]}, {"name": "u", "elements": ["list", 9, "string"]}],
                  "teaches": [{"steps": [{"type": 0, "values": [5, "s", [1, 2, 3, 4], 1.5, [1, 2], -2, [2.5, -1], 3]},
                                         {"type": 1, "values": [1, null, "s"], "count": 5}]},
@@ -185,7 +186,7 @@ const std::vector<Loader>& loaders() {
              teach->clear();
          }},
         {"piece index",
-         [] { return build("meta", R"({"key": 90, "head": 3, "first": "p/one", "second": "p/two"})"); },
+         [] { return built("meta", R"({"key": 90, "head": 3, "first": "p/one", "second": "p/two"})"); },
          [](const Bytes& bytes) {
              auto files = std::make_shared<MemoryFiles>();
              files->files[std::string(kRoot) + "A.meta"] = bytes;
@@ -209,10 +210,8 @@ protected:
         previousDelegate = engine::FileUtils::getInstance()->setDelegate(std::make_shared<MemoryFiles>());
         engine::FileUtils::getInstance()->setSearchPaths({kRoot});
         engine::setLogLevel(engine::LogLevel::Error);
-        previousSink = engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
     }
     void TearDown() override {
-        engine::setLogSink(previousSink);
         engine::setLogLevel(engine::LogLevel::Debug);
         engine::FileUtils::getInstance()->setDelegate(previousDelegate);
         engine::FileUtils::getInstance()->setSearchPaths(previousRoots);
@@ -222,7 +221,7 @@ protected:
     }
     std::vector<std::string> previousRoots;
     std::shared_ptr<engine::FileUtilsDelegate> previousDelegate;
-    engine::LogSink previousSink;
+    testsupport::QuietLog quiet;
 };
 
 TEST_P(InterfaceFuzzTest, TruncatedAndFlippedCopiesNeverCrashOrHang) {
@@ -230,24 +229,8 @@ TEST_P(InterfaceFuzzTest, TruncatedAndFlippedCopiesNeverCrashOrHang) {
     const Bytes valid = loader.fixture();
     ASSERT_FALSE(valid.empty());
     loader.loadAndWalk(valid);
-    for (size_t n = 0; n < valid.size(); ++n) loader.loadAndWalk(Bytes(valid.begin(), valid.begin() + n));
-
-    std::mt19937 random(20261231u);
-    const unsigned char countLike[] = {0x00, 0x01, 0x7F, 0x80, 0xFF};
-    for (int round = 0; round < 1500; ++round) {
-        Bytes copy = valid;
-        const int changes = 1 + static_cast<int>(random() % 4);
-        for (int c = 0; c < changes; ++c) {
-            const size_t at = random() % copy.size();
-            if (random() % 2) {
-                copy[at] ^= static_cast<unsigned char>(1u << (random() % 8));
-            } else {
-                copy[at] = countLike[random() % sizeof countLike];
-            }
-        }
-        loader.loadAndWalk(copy);
-        if (HasFatalFailure()) return;
-    }
+    testsupport::forEachTruncation(valid, loader.loadAndWalk);
+    testsupport::forEachDamagedCopy(valid, 20261231u, 1500, loader.loadAndWalk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loaders, InterfaceFuzzTest, ::testing::ValuesIn(loaders()),

@@ -12,22 +12,14 @@ namespace {
 using data2test::asText;
 using data2test::Bytes;
 using data2test::hex;
+using data2test::hexByte;
 
 // A piece name as the index stores it: length, a free byte, the key byte
 // 5C and the name XORed with 5C.
 std::string scrambled(const std::string& name) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    auto byte = [&](unsigned v) {
-        out += digits[(v >> 4) & 15];
-        out += digits[v & 15];
-        out += ' ';
-    };
-    byte(static_cast<unsigned>(name.size() >> 8));
-    byte(static_cast<unsigned>(name.size() & 0xff));
-    byte(0x00);
-    byte(0x5c);
-    for (unsigned char c : name) byte(c ^ 0x5cu);
+    std::string out = hexByte(static_cast<unsigned>(name.size() >> 8)) +
+                      hexByte(static_cast<unsigned>(name.size() & 0xff)) + hexByte(0x00) + hexByte(0x5c);
+    for (unsigned char c : name) out += hexByte(c ^ 0x5cu);
     return out;
 }
 

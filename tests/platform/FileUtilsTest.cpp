@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
 #include "engine/testing/TempFiles.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using engine::LogLevel;
 using engine::testing::TempAssetRoot;
 using engine::testing::TempDir;
 using engine::testing::TempWritablePath;
-using platform_test::LogCapture;
+using testsupport::LogCapture;
 
 FileUtils* files() { return FileUtils::getInstance(); }
 

@@ -13,11 +13,11 @@
 #include <set>
 #include <string>
 
-#include "LogCapture.h"
 #include "engine/base/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/TempFiles.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ using engine::testing::ScopedClock;
 using engine::testing::TempDir;
 using engine::testing::TempSettingsFile;
 using engine::testing::TempWritablePath;
-using platform_test::LogCapture;
+using testsupport::LogCapture;
 using ValueType = SettingsStore::ValueType;
 
 SettingsStore* store() { return SettingsStore::getInstance(); }

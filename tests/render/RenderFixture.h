@@ -18,43 +18,14 @@
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/FreshDirector.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Pixels.h"
 
 namespace render_test {
 
-// Collects log lines while alive; the sink before it comes back after.
-class LogCapture {
-public:
-    LogCapture() {
-        _previous = engine::setLogSink(
-            [this](engine::LogLevel level, const std::string& tag, const std::string& text) {
-                _lines.push_back({level, tag, text});
-            });
-    }
-    ~LogCapture() { engine::setLogSink(std::move(_previous)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // Lines at `atLeast` or above containing `needle`.
-    int count(engine::LogLevel atLeast, const std::string& needle) const {
-        int n = 0;
-        for (const auto& l : _lines)
-            if (l.level >= atLeast && l.text.find(needle) != std::string::npos) ++n;
-        return n;
-    }
-    std::string all() const {
-        std::string s;
-        for (const auto& l : _lines) s += l.tag + ": " + l.text + "\n";
-        return s;
-    }
-
-private:
-    struct Line {
-        engine::LogLevel level;
-        std::string tag, text;
-    };
-    engine::LogSink _previous;
-    std::vector<Line> _lines;
-};
+using testsupport::LogCapture;
+using testsupport::solidTexture;
 
 // A fresh director with a `size` x `size` view and design area, a renderer
 // of that size on the requested backend; everything dropped afterwards.
@@ -65,13 +36,8 @@ protected:
     explicit RenderTest(engine::RenderBackend::Kind kind) : _kind(kind) {}
 
     void SetUp() override {
-        engine::Director::reset();
-        if (engine::RenderBackend::get()->kind() != _kind) engine::RenderBackend::use(_kind);
-        if (_kind == engine::RenderBackend::Kind::GL && engine::RenderBackend::get()->kind() != _kind)
+        if (!testsupport::startDirector(_kind, "render", kSize, kSize))
             GTEST_SKIP() << "the GL backend cannot start on this machine (no EGL display)";
-        auto* view = engine::GLView::createWithRect("render", engine::Rect(0, 0, kSize, kSize));
-        view->setDesignResolutionSize(kSize, kSize, engine::ResolutionPolicy::SHOW_ALL);
-        engine::Director::getInstance()->setOpenGLView(view);
         renderer = std::make_unique<engine::Renderer>();
     }
 
@@ -102,22 +68,6 @@ class NullRenderTest : public RenderTest {
 protected:
     NullRenderTest() : RenderTest(engine::RenderBackend::Kind::Null) {}
 };
-
-// A texture of one colour (RGBA8888), auto-released.
-inline engine::Texture2D* solidTexture(const engine::Color4B& c, int w = 4, int h = 4,
-                                       bool premultiplied = true) {
-    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = c.r;
-        px[i + 1] = c.g;
-        px[i + 2] = c.b;
-        px[i + 3] = c.a;
-    }
-    auto* t = engine::Texture2D::create();
-    t->initWithData(px.data(), px.size(), engine::PixelFormat::RGBA8888, w, h,
-                    engine::Size(static_cast<float>(w), static_cast<float>(h)), premultiplied);
-    return t;
-}
 
 // The quad of a w x h rectangle at the node's origin, the whole texture on it.
 inline engine::V3F_C4B_T2F_Quad rectQuad(float w, float h, const engine::Color4B& color) {
@@ -167,21 +117,6 @@ private:
 // A scene that is never put on stage: drawn directly through the renderer.
 inline engine::Scene* newScene() { return engine::Scene::create(); }
 
-inline bool near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 2) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
-}
-
-inline std::string str(const engine::Color4B& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + ")";
-}
-
 }  // namespace render_test
 
-#define EXPECT_COLOR_NEAR(actual, expected)                                         \
-    do {                                                                            \
-        engine::Color4B a_ = (actual), e_ = (expected);                             \
-        EXPECT_TRUE(render_test::near(a_, e_))                                      \
-            << "got " << render_test::str(a_) << ", want " << render_test::str(e_); \
-    } while (0)
+#define EXPECT_COLOR_NEAR(actual, expected) EXPECT_COLOR_WITHIN(actual, expected, 2)

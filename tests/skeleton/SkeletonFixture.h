@@ -18,6 +18,8 @@
 #include "engine/skeleton/SkeletonNode.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/TempFiles.h"
+#include "tests/support/FreshDirector.h"
+#include "tests/support/LogCapture.h"
 
 namespace skeleton_test {
 
@@ -146,46 +148,7 @@ inline std::vector<unsigned char> pagePng() {
     return png;
 }
 
-// Collects log lines while alive; the sink before it comes back after.
-class LogCapture {
-public:
-    LogCapture() {
-        _previous = engine::setLogSink(
-            [this](engine::LogLevel level, const std::string& tag, const std::string& text) {
-                _lines.push_back({level, tag, text});
-            });
-    }
-    ~LogCapture() { engine::setLogSink(std::move(_previous)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // Lines at `level` or above that contain every needle.
-    int count(engine::LogLevel level, std::initializer_list<std::string> needles) const {
-        int n = 0;
-        for (const auto& l : _lines) {
-            if (l.level < level) continue;
-            bool all = true;
-            for (const auto& needle : needles) all = all && l.text.find(needle) != std::string::npos;
-            n += all ? 1 : 0;
-        }
-        return n;
-    }
-    int count(engine::LogLevel level) const { return count(level, {}); }
-    std::string all() const {
-        std::string s;
-        for (const auto& l : _lines)
-            s += std::string(engine::logLevelName(l.level)) + " " + l.tag + ": " + l.text + "\n";
-        return s;
-    }
-
-private:
-    struct Line {
-        engine::LogLevel level;
-        std::string tag, text;
-    };
-    engine::LogSink _previous;
-    std::vector<Line> _lines;
-};
+using testsupport::LogCapture;
 
 // Every case: a fresh director with a 64 x 64 view and the fixture files
 // under a temp asset root (EFFECT/hero.json, EFFECT/hero.atlas,
@@ -204,12 +167,7 @@ protected:
 
     // False when the backend cannot run here.
     bool setUpWith(engine::RenderBackend::Kind kind) {
-        engine::Director::reset();
-        if (engine::RenderBackend::get()->kind() != kind) engine::RenderBackend::use(kind);
-        if (engine::RenderBackend::get()->kind() != kind) return false;
-        auto* view = engine::GLView::createWithRect("skeleton", engine::Rect(0, 0, kSize, kSize));
-        view->setDesignResolutionSize(kSize, kSize, engine::ResolutionPolicy::SHOW_ALL);
-        engine::Director::getInstance()->setOpenGLView(view);
+        if (!testsupport::startDirector(kind, "skeleton", kSize, kSize)) return false;
         assets.write("EFFECT/hero.json", kSkeletonJson);
         assets.write("EFFECT/hero.atlas", kAtlasText);
         assets.write("EFFECT/hero.png", pagePng());

@@ -215,7 +215,8 @@ TEST_F(RenderTextureGL, SixteenBitAndDepthStencilFormatsDrawAndSave) {
     Decoded a = decodePng(writable.path() + "light.png");
     ASSERT_TRUE(a.ok);
     // 4 bits per channel: half alpha is stored as 8/15.
-    EXPECT_TRUE(near(a.at(3, 3), Color4B(255, 0, 0, 136), 10)) << str(a.at(3, 3));
+    EXPECT_TRUE(testsupport::colorNear(a.at(3, 3), Color4B(255, 0, 0, 136), 10))
+        << testsupport::colorText(a.at(3, 3));
 
     Decoded m = decodePng(writable.path() + "masked.png");
     ASSERT_TRUE(m.ok);

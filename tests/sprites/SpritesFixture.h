@@ -19,56 +19,15 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/testing/TempFiles.h"
+#include "tests/support/FreshDirector.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Pixels.h"
 
 namespace sprites_test {
 
-// Collects log lines while alive; the sink before it comes back after.
-class LogCapture {
-public:
-    LogCapture() {
-        _previous = engine::setLogSink(
-            [this](engine::LogLevel level, const std::string& tag, const std::string& text) {
-                _lines.push_back({level, tag, text});
-            });
-    }
-    ~LogCapture() { engine::setLogSink(std::move(_previous)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // Lines at `atLeast` or above containing `needle`.
-    int count(engine::LogLevel atLeast, const std::string& needle) const {
-        int n = 0;
-        for (const auto& l : _lines)
-            if (l.level >= atLeast && l.text.find(needle) != std::string::npos) ++n;
-        return n;
-    }
-    int errors(const std::string& needle) const { return count(engine::LogLevel::Error, needle); }
-    std::string all() const {
-        std::string s;
-        for (const auto& l : _lines) s += l.tag + ": " + l.text + "\n";
-        return s;
-    }
-
-private:
-    struct Line {
-        engine::LogLevel level;
-        std::string tag, text;
-    };
-    engine::LogSink _previous;
-    std::vector<Line> _lines;
-};
-
-// Raw RGBA rows, top row first, of a w x h picture of one colour.
-inline std::vector<unsigned char> solidPixels(int w, int h, const engine::Color4B& c) {
-    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = c.r;
-        px[i + 1] = c.g;
-        px[i + 2] = c.b;
-        px[i + 3] = c.a;
-    }
-    return px;
-}
+using testsupport::LogCapture;
+using testsupport::solidPixels;
+using testsupport::solidTexture;
 
 // Paints the rectangle (x, y from the top left) of RGBA rows `w` wide.
 inline void paint(std::vector<unsigned char>& px, int w, int x, int y, int rw, int rh,
@@ -94,15 +53,6 @@ inline std::vector<unsigned char> pngOf(const std::vector<unsigned char>& rgba, 
     return bytes;
 }
 
-// A texture of one colour (premultiplied RGBA8888), auto-released.
-inline engine::Texture2D* solidTexture(const engine::Color4B& c, int w = 4, int h = 4) {
-    std::vector<unsigned char> px = solidPixels(w, h, c);
-    auto* t = engine::Texture2D::create();
-    t->initWithData(px.data(), px.size(), engine::PixelFormat::RGBA8888, w, h,
-                    engine::Size(static_cast<float>(w), static_cast<float>(h)), true);
-    return t;
-}
-
 // A fresh director with a kSize x kSize view and design area and a renderer
 // of that size set on it (render textures draw through the director's);
 // texture and frame caches emptied afterwards.
@@ -113,13 +63,8 @@ protected:
     explicit SpritesTest(engine::RenderBackend::Kind kind) : _kind(kind) {}
 
     void SetUp() override {
-        engine::Director::reset();
-        if (engine::RenderBackend::get()->kind() != _kind) engine::RenderBackend::use(_kind);
-        if (_kind == engine::RenderBackend::Kind::GL && engine::RenderBackend::get()->kind() != _kind)
+        if (!testsupport::startDirector(_kind, "sprites", kSize, kSize))
             GTEST_SKIP() << "the GL backend cannot start on this machine (no EGL display)";
-        auto* view = engine::GLView::createWithRect("sprites", engine::Rect(0, 0, kSize, kSize));
-        view->setDesignResolutionSize(kSize, kSize, engine::ResolutionPolicy::SHOW_ALL);
-        engine::Director::getInstance()->setOpenGLView(view);
         renderer = std::make_unique<engine::Renderer>();
         engine::Director::getInstance()->setRenderer(renderer.get());
     }
@@ -152,16 +97,6 @@ protected:
     NullSpritesTest() : SpritesTest(engine::RenderBackend::Kind::Null) {}
 };
 
-inline bool near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
-}
-
-inline std::string str(const engine::Color4B& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + ")";
-}
-
 // Area of the triangles of a vertex list (three vertices each).
 template <class Vertices>
 float triangleArea(const Vertices& v) {
@@ -177,9 +112,4 @@ float triangleArea(const Vertices& v) {
 
 }  // namespace sprites_test
 
-#define EXPECT_COLOR_NEAR(actual, expected)                                           \
-    do {                                                                              \
-        engine::Color4B a_ = (actual), e_ = (expected);                               \
-        EXPECT_TRUE(sprites_test::near(a_, e_))                                       \
-            << "got " << sprites_test::str(a_) << ", want " << sprites_test::str(e_); \
-    } while (0)
+#define EXPECT_COLOR_NEAR(actual, expected) EXPECT_COLOR_WITHIN(actual, expected, 3)

@@ -17,46 +17,15 @@
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/FreshDirector.h"
+#include "tests/support/LogCapture.h"
 
 namespace text_test {
 
 inline const std::string kSans = std::string(GAME_FONT_DIR) + "/DejaVuSans.ttf";
 inline const std::string kSansBold = std::string(GAME_FONT_DIR) + "/DejaVuSans-Bold.ttf";
 
-// Collects log lines while alive; the sink before it comes back after.
-class LogCapture {
-public:
-    LogCapture() {
-        _previous =
-            engine::setLogSink([this](engine::LogLevel level, const std::string&, const std::string& text) {
-                _lines.push_back({level, text});
-            });
-    }
-    ~LogCapture() { engine::setLogSink(std::move(_previous)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // Lines at `atLeast` or above holding `needle`.
-    int count(engine::LogLevel atLeast, const std::string& needle) const {
-        int n = 0;
-        for (const auto& l : _lines)
-            if (l.level >= atLeast && l.text.find(needle) != std::string::npos) ++n;
-        return n;
-    }
-    std::string all() const {
-        std::string s;
-        for (const auto& l : _lines) s += l.text + "\n";
-        return s;
-    }
-
-private:
-    struct Line {
-        engine::LogLevel level;
-        std::string text;
-    };
-    engine::LogSink _previous;
-    std::vector<Line> _lines;
-};
+using testsupport::LogCapture;
 
 // Drops what labels leave behind: auto-released objects and cached fonts.
 class TextTest : public ::testing::Test {
@@ -76,13 +45,8 @@ protected:
     explicit DrawTest(engine::RenderBackend::Kind kind) : _kind(kind) {}
 
     void SetUp() override {
-        engine::Director::reset();
-        if (engine::RenderBackend::get()->kind() != _kind) engine::RenderBackend::use(_kind);
-        if (_kind == engine::RenderBackend::Kind::GL && engine::RenderBackend::get()->kind() != _kind)
+        if (!testsupport::startDirector(_kind, "text", kSize, kSize))
             GTEST_SKIP() << "the GL backend cannot start on this machine (no EGL display)";
-        auto* view = engine::GLView::createWithRect("text", engine::Rect(0, 0, kSize, kSize));
-        view->setDesignResolutionSize(kSize, kSize, engine::ResolutionPolicy::SHOW_ALL);
-        engine::Director::getInstance()->setOpenGLView(view);
         renderer = std::make_unique<engine::Renderer>();
         scene = engine::Scene::create();
     }

@@ -18,41 +18,15 @@
 #include "engine/testing/TouchInjector.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/VideoPlayer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Pixels.h"
 
 namespace ui_test {
 
 namespace et = engine::testing;
 using Log = std::vector<std::string>;
 
-// Collects log lines while alive; the sink before it comes back after.
-class LogCapture {
-public:
-    LogCapture() {
-        _previous =
-            engine::setLogSink([this](engine::LogLevel level, const std::string&, const std::string& text) {
-                _lines.push_back({level, text});
-            });
-    }
-    ~LogCapture() { engine::setLogSink(std::move(_previous)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // Lines at `atLeast` or above containing `needle`.
-    int count(engine::LogLevel atLeast, const std::string& needle = std::string()) const {
-        int n = 0;
-        for (const auto& l : _lines)
-            if (l.level >= atLeast && l.text.find(needle) != std::string::npos) ++n;
-        return n;
-    }
-
-private:
-    struct Line {
-        engine::LogLevel level;
-        std::string text;
-    };
-    engine::LogSink _previous;
-    std::vector<Line> _lines;
-};
+using testsupport::LogCapture;
 
 // A running scene on a fresh director with a 720 x 1280 view (design points
 // equal screen points, y flipped); textures, frames and video lengths are
@@ -82,16 +56,7 @@ protected:
     // widgets load it by that name as they would a file.
     static engine::Texture2D* addTexture(const std::string& key, int w, int h,
                                          const engine::Color4B& c = engine::Color4B::WHITE) {
-        std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
-        for (size_t i = 0; i < px.size(); i += 4) {
-            px[i] = c.r;
-            px[i + 1] = c.g;
-            px[i + 2] = c.b;
-            px[i + 3] = c.a;
-        }
-        auto* t = engine::Texture2D::create();
-        t->initWithData(px.data(), px.size(), engine::PixelFormat::RGBA8888, w, h,
-                        engine::Size(static_cast<float>(w), static_cast<float>(h)));
+        auto* t = testsupport::solidTexture(c, w, h, false);
         engine::TextureCache::getInstance()->addTexture(t, key);
         return t;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,23 @@ namespace iface {
 double number(const Json& value, const std::string& where);
 // Value x 100, rounded: the editor's fixed point.
 long long hundredths(const Json& value, const std::string& where);
+
+// The "types" table that the UI controls and the tutorial data open with:
+// each type is a name and a list of kinds, written as the name, the count and
+// every kind as an int16.
+struct TypeTable {
+    std::vector<std::vector<int>> kinds;  // by type id
+    std::map<std::string, int> ids;       // by name
+
+    // The id a "type" value gives: a type's name, or a plain number (not
+    // checked against the table). Throws BuildError for an unknown name,
+    // saying "no such <noun>".
+    long long idOf(const Json& value, const std::string& where, const char* noun) const;
+};
+// Reads and writes `source`'s "types"; the kinds of each type are listed
+// under `listKey` and read by `kindOf`.
+TypeTable writeTypeTable(const Json& source, const char* listKey,
+                         int (*kindOf)(const Json& value, const std::string& where), BinaryWriter& out);
 }  // namespace iface
 
 }  // namespace content

@@ -13,6 +13,35 @@ double number(const Json& value, const std::string& where) {
 long long hundredths(const Json& value, const std::string& where) {
     return std::llround(number(value, where) * 100.0);
 }
+
+long long TypeTable::idOf(const Json& value, const std::string& where, const char* noun) const {
+    if (!value.IsString()) return integer(value, where);
+    auto it = ids.find(text(value, where));
+    if (it == ids.end()) throw BuildError(where + ": no such " + noun);
+    return it->second;
+}
+
+TypeTable writeTypeTable(const Json& source, const char* listKey,
+                         int (*kindOf)(const Json& value, const std::string& where), BinaryWriter& out) {
+    TypeTable table;
+    const Json& types = arrayOf(member(source, "types", ""), "types");
+    out.count(types.Size(), "types");
+    for (rapidjson::SizeType i = 0; i < types.Size(); ++i) {
+        const std::string where = at("types", i);
+        const std::string name = text(member(types[i], "name", where), at(where, "name"));
+        out.string(name, at(where, "name"));
+        table.ids.emplace(name, static_cast<int>(i));
+        const Json& list = arrayOf(member(types[i], listKey, where), at(where, listKey));
+        out.count(list.Size(), at(where, listKey));
+        std::vector<int> kinds;
+        for (rapidjson::SizeType j = 0; j < list.Size(); ++j) {
+            kinds.push_back(kindOf(list[j], at(at(where, listKey), j)));
+            out.int16(kinds.back(), at(at(where, listKey), j));
+        }
+        table.kinds.push_back(std::move(kinds));
+    }
+    return table;
+}
 }  // namespace iface
 
 namespace {

@@ -75,24 +75,8 @@ void writeValue(BinaryWriter& out, int kind, const Json& value, const std::strin
 // extra positions carry nothing, so they must lie past the type's elements
 // or be of a kind that carries no data.
 void buildTeachData(const Json& source, BinaryWriter& out) {
-    const Json& types = arrayOf(member(source, "types", ""), "types");
-    std::vector<std::vector<int>> kindsOf;
-    std::map<std::string, int> typeIds;
-    out.count(types.Size(), "types");
-    for (rapidjson::SizeType i = 0; i < types.Size(); ++i) {
-        const std::string where = at("types", i);
-        const std::string name = text(member(types[i], "name", where), at(where, "name"));
-        out.string(name, at(where, "name"));
-        typeIds.emplace(name, static_cast<int>(i));
-        const Json& elements = arrayOf(member(types[i], "elements", where), at(where, "elements"));
-        out.count(elements.Size(), at(where, "elements"));
-        std::vector<int> kinds;
-        for (rapidjson::SizeType j = 0; j < elements.Size(); ++j) {
-            kinds.push_back(elementKind(elements[j], at(at(where, "elements"), j)));
-            out.int16(kinds.back(), at(at(where, "elements"), j));
-        }
-        kindsOf.push_back(std::move(kinds));
-    }
+    const iface::TypeTable types = iface::writeTypeTable(source, "elements", elementKind, out);
+    const std::vector<std::vector<int>>& kindsOf = types.kinds;
     const Json& teaches = arrayOf(member(source, "teaches", ""), "teaches");
     out.count(teaches.Size(), "teaches");
     for (rapidjson::SizeType t = 0; t < teaches.Size(); ++t) {
@@ -101,15 +85,8 @@ void buildTeachData(const Json& source, BinaryWriter& out) {
         out.count(steps.Size(), at(where, "steps"));
         for (rapidjson::SizeType s = 0; s < steps.Size(); ++s) {
             const std::string place = at(at(where, "steps"), s);
-            const Json& typeValue = member(steps[s], "type", place);
-            long long typeId;
-            if (typeValue.IsString()) {
-                auto it = typeIds.find(text(typeValue, at(place, "type")));
-                if (it == typeIds.end()) throw BuildError(at(place, "type") + ": no such teach type");
-                typeId = it->second;
-            } else {
-                typeId = integer(typeValue, at(place, "type"));
-            }
+            const long long typeId =
+                types.idOf(member(steps[s], "type", place), at(place, "type"), "teach type");
             if (typeId < 0 || typeId >= static_cast<long long>(kindsOf.size()))
                 throw BuildError(at(place, "type") + ": no such teach type");
             const std::vector<int>& kinds = kindsOf[static_cast<size_t>(typeId)];

@@ -135,24 +135,8 @@ void buildUIForms(const Json& source, BinaryWriter& out) {
 // strings, integers, and floats written as value x 100. A slot of any other
 // kind carries nothing: its value must be null.
 void buildUIControls(const Json& source, BinaryWriter& out) {
-    const Json& types = arrayOf(member(source, "types", ""), "types");
-    std::vector<std::vector<int>> slotsOf;
-    std::map<std::string, int> typeIds;
-    out.count(types.Size(), "types");
-    for (rapidjson::SizeType i = 0; i < types.Size(); ++i) {
-        const std::string where = at("types", i);
-        const std::string name = text(member(types[i], "name", where), at(where, "name"));
-        out.string(name, at(where, "name"));
-        typeIds.emplace(name, static_cast<int>(i));
-        const Json& slots = arrayOf(member(types[i], "slots", where), at(where, "slots"));
-        out.count(slots.Size(), at(where, "slots"));
-        std::vector<int> kinds;
-        for (rapidjson::SizeType j = 0; j < slots.Size(); ++j) {
-            kinds.push_back(slotKind(slots[j], at(at(where, "slots"), j)));
-            out.int16(kinds.back(), at(at(where, "slots"), j));
-        }
-        slotsOf.push_back(std::move(kinds));
-    }
+    const iface::TypeTable types = iface::writeTypeTable(source, "slots", slotKind, out);
+    const std::vector<std::vector<int>>& slotsOf = types.kinds;
 
     const Json& forms = arrayOf(member(source, "forms", ""), "forms");
     out.count(forms.Size(), "forms");
@@ -165,15 +149,8 @@ void buildUIControls(const Json& source, BinaryWriter& out) {
             const std::string place = at(at(where, "controls"), j);
             const Json& control = controls[j];
             out.string(text(member(control, "element", place), at(place, "element")), at(place, "element"));
-            const Json& typeValue = member(control, "type", place);
-            long long typeId;
-            if (typeValue.IsString()) {
-                auto it = typeIds.find(text(typeValue, at(place, "type")));
-                if (it == typeIds.end()) throw BuildError(at(place, "type") + ": no such control type");
-                typeId = it->second;
-            } else {
-                typeId = integer(typeValue, at(place, "type"));
-            }
+            const long long typeId =
+                types.idOf(member(control, "type", place), at(place, "type"), "control type");
             out.int16(typeId, at(place, "type"));
             if (typeId < 0) continue;
             if (typeId >= static_cast<long long>(slotsOf.size()))
