@@ -1,8 +1,5 @@
 package engine.host;
 
-import java.util.ArrayList;
-import java.util.List;
-
 /**
  * Static methods of every JNI return and argument kind, so the engine's JNI helper can be checked
  * against a real JVM: each records its call as "name(arg1,arg2)" and answers predictably. Also
@@ -11,36 +8,22 @@ import java.util.List;
 public final class JniProbe {
     private JniProbe() {}
 
-    private static final List<String> calls = new ArrayList<>();
+    private static final CallLog calls = new CallLog();
 
     private static void record(String name, Object... args) {
-        StringBuilder sb = new StringBuilder(name).append('(');
-        for (int i = 0; i < args.length; i++) {
-            if (i > 0) sb.append(',');
-            sb.append(String.valueOf(args[i]));
-        }
-        sb.append(')');
-        synchronized (calls) {
-            calls.add(sb.toString());
-        }
+        calls.record(name, args);
     }
 
     public static int callCount() {
-        synchronized (calls) {
-            return calls.size();
-        }
+        return calls.count();
     }
 
     public static String getCall(int i) {
-        synchronized (calls) {
-            return i >= 0 && i < calls.size() ? calls.get(i) : null;
-        }
+        return calls.get(i);
     }
 
     public static void clearCalls() {
-        synchronized (calls) {
-            calls.clear();
-        }
+        calls.clear();
     }
 
     // ---- one method per return kind ------------------------------------------------------------

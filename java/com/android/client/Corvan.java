@@ -1,5 +1,6 @@
 package com.android.client;
 
+import engine.host.CallLog;
 import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
@@ -50,45 +51,28 @@ public final class Corvan {
 
     // ---- recorded calls -------------------------------------------------------------------------
 
-    private static final List<String> calls = new ArrayList<>();
+    private static final CallLog calls = new CallLog();
 
-    /** Appends "name(a,b,...)"; strings appear as they are, null as "null". */
     static void record(String name, Object... args) {
-        StringBuilder sb = new StringBuilder(name).append('(');
-        for (int i = 0; i < args.length; i++) {
-            if (i > 0) sb.append(',');
-            sb.append(String.valueOf(args[i]));
-        }
-        sb.append(')');
-        synchronized (calls) {
-            calls.add(sb.toString());
-        }
+        calls.record(name, args);
     }
 
     public static int callCount() {
-        synchronized (calls) {
-            return calls.size();
-        }
+        return calls.count();
     }
 
     /** The i-th recorded call, or null when out of range. */
     public static String getCall(int i) {
-        synchronized (calls) {
-            return i >= 0 && i < calls.size() ? calls.get(i) : null;
-        }
+        return calls.get(i);
     }
 
     /** Every recorded call, one per line. */
     public static String getCalls() {
-        synchronized (calls) {
-            return String.join("\n", calls);
-        }
+        return calls.joined();
     }
 
     public static void clearCalls() {
-        synchronized (calls) {
-            calls.clear();
-        }
+        calls.clear();
     }
 
     // ---- settable answers -----------------------------------------------------------------------
