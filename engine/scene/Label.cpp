@@ -89,10 +89,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     label->_hAlign = hAlignment;
     label->_vAlign = vAlignment;
     label->_dimensions = dimensions;
-    label->assignText(text);
-    label->relayout();
-    label->autorelease();
-    return label;
+    return finishCreate(label, text);
 }
 
 Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment hAlignment,
@@ -105,10 +102,7 @@ Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, Te
     }
     label->_hAlign = hAlignment;
     label->_maxLineWidth = static_cast<float>(std::max(0, maxLineWidth));
-    label->assignText(text);
-    label->relayout();
-    label->autorelease();
-    return label;
+    return finishCreate(label, text);
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
@@ -128,10 +122,7 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
     label->_hAlign = hAlignment;
     label->_vAlign = vAlignment;
     label->_dimensions = dimensions;
-    label->assignText(text);
-    label->relayout();
-    label->autorelease();
-    return label;
+    return finishCreate(label, text);
 }
 
 Label* Label::createWithBMFont(const std::string& bmfontFilePath, const std::string& text,
@@ -144,10 +135,7 @@ Label* Label::createWithBMFont(const std::string& bmfontFilePath, const std::str
     }
     label->_hAlign = hAlignment;
     label->_maxLineWidth = static_cast<float>(std::max(0, maxLineWidth));
-    label->assignText(text);
-    label->relayout();
-    label->autorelease();
-    return label;
+    return finishCreate(label, text);
 }
 
 std::string Label::systemFontFile(const std::string& fontName, bool bold) {
@@ -251,6 +239,13 @@ Font* Label::getFont() const {
 }
 
 // --- text and effects -------------------------------------------------------
+
+Label* Label::finishCreate(Label* label, const std::string& text) {
+    label->assignText(text);
+    label->relayout();
+    label->autorelease();
+    return label;
+}
 
 void Label::assignText(const std::string& text) {
     _utf8 = text;

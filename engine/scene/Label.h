@@ -220,6 +220,8 @@ private:
 
     bool loadTTF(const std::string& file, float size, bool bold, bool logFailure);
     void assignText(const std::string& text);
+    // The last steps of every create: the text laid out, the label auto-released.
+    static Label* finishCreate(Label* label, const std::string& text);
     void relayout();
     // `lineHeightScale` scales a line height that was set (shrinking).
     text::LayoutOptions layoutOptions(float scale, float lineHeightScale) const;

@@ -27,36 +27,10 @@ namespace render_test {
 using testsupport::LogCapture;
 using testsupport::solidTexture;
 
-// A fresh director with a `size` x `size` view and design area, a renderer
-// of that size on the requested backend; everything dropped afterwards.
-class RenderTest : public ::testing::Test {
+// The render suite draws through its renderer alone.
+class RenderTest : public testsupport::BackendTest {
 protected:
-    static constexpr int kSize = 64;
-
-    explicit RenderTest(engine::RenderBackend::Kind kind) : _kind(kind) {}
-
-    void SetUp() override {
-        if (!testsupport::startDirector(_kind, "render", kSize, kSize))
-            GTEST_SKIP() << "the GL backend cannot start on this machine (no EGL display)";
-        renderer = std::make_unique<engine::Renderer>();
-    }
-
-    void TearDown() override {
-        engine::Director::reset();
-        renderer.reset();
-        engine::AutoreleasePool::instance().clear();
-        engine::TextureCache::getInstance()->removeAllTextures();
-    }
-
-    // One frame of the scene through the renderer alone.
-    void drawFrame(engine::Scene* scene) { renderer->drawScene(scene); }
-
-    engine::Color4B pixel(int x, int y) { return renderer->readPixel(x, y); }
-
-    std::unique_ptr<engine::Renderer> renderer;
-
-private:
-    engine::RenderBackend::Kind _kind;
+    explicit RenderTest(engine::RenderBackend::Kind kind) : BackendTest(kind, "render", false) {}
 };
 
 class GLRenderTest : public RenderTest {

@@ -53,38 +53,16 @@ inline std::vector<unsigned char> pngOf(const std::vector<unsigned char>& rgba, 
     return bytes;
 }
 
-// A fresh director with a kSize x kSize view and design area and a renderer
-// of that size set on it (render textures draw through the director's);
-// texture and frame caches emptied afterwards.
-class SpritesTest : public ::testing::Test {
+// The director draws through the renderer (render textures draw through the
+// director's); the frame cache is emptied afterwards too.
+class SpritesTest : public testsupport::BackendTest {
 protected:
-    static constexpr int kSize = 64;
-
-    explicit SpritesTest(engine::RenderBackend::Kind kind) : _kind(kind) {}
-
-    void SetUp() override {
-        if (!testsupport::startDirector(_kind, "sprites", kSize, kSize))
-            GTEST_SKIP() << "the GL backend cannot start on this machine (no EGL display)";
-        renderer = std::make_unique<engine::Renderer>();
-        engine::Director::getInstance()->setRenderer(renderer.get());
-    }
+    explicit SpritesTest(engine::RenderBackend::Kind kind) : BackendTest(kind, "sprites", true) {}
 
     void TearDown() override {
-        engine::Director::getInstance()->setRenderer(nullptr);
-        engine::Director::reset();
-        renderer.reset();
-        engine::AutoreleasePool::instance().clear();
+        BackendTest::TearDown();
         engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::getInstance()->removeAllTextures();
     }
-
-    void drawFrame(engine::Scene* scene) { renderer->drawScene(scene); }
-    engine::Color4B pixel(int x, int y) { return renderer->readPixel(x, y); }
-
-    std::unique_ptr<engine::Renderer> renderer;
-
-private:
-    engine::RenderBackend::Kind _kind;
 };
 
 class GLSpritesTest : public SpritesTest {
