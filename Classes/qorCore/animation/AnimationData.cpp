@@ -83,13 +83,17 @@ bool AnimationData::readImages(InputStream& s) {
     if (!fits(s, count, 3)) return false;
     const std::string& pattern = SingletonT<GlobleConfig>::getInstance()->virtualFilePattern;
     for (int i = 0; i < count && !s.failed(); ++i) {
-        _imageNames.push_back(s.ReadStringUTF8());
-        _imagePaths.push_back(GlobleConfig::format(pattern, _imageNames.back()));
+        // The three tables are indexed alike: an image enters all of them
+        // once it is read whole, or none of them.
+        std::string name = s.ReadStringUTF8();
         const int suits = countOrZero(s.ReadInt8());
         if (!fits(s, suits, 2)) return false;
         std::vector<std::string> paths;
         for (int k = 0; k < suits; ++k)
             paths.push_back(GlobleConfig::format(pattern, s.ReadStringUTF8() + ".png"));
+        if (s.failed()) return false;
+        _imagePaths.push_back(GlobleConfig::format(pattern, name));
+        _imageNames.push_back(std::move(name));
         _suitPaths.push_back(std::move(paths));
     }
     return !s.failed();

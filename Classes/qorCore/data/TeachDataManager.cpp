@@ -55,7 +55,10 @@ bool TeachDataManager::initWithStream(InputStream& s, const std::string& name) {
         logLoadFileFailed(name);
         return false;
     }
-    TeachDataManager next;
+    // Read into a copy, so a damaged file changes nothing. A file adds its
+    // types and teaches after those already read; its step type ids index the
+    // whole type list, and new pool entries continue each pool's indexes.
+    TeachDataManager next = *this;
     Interner<int, int> ints{{}, &next._intPool};
     Interner<std::string, std::string> strings{{}, &next._stringPool};
     Interner<float, float> floats{{}, &next._floatPool};
