@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/EmptyString.h"
 #include "qorCore/base/GlobleConfig.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/DataLog.h"
@@ -27,10 +28,7 @@ namespace kx {
 //   styles    count int16; rotation int16, scale x y int32 (hundredths), colour int32 ARGB
 namespace {
 
-const std::string& emptyString() {
-    static const std::string empty;
-    return empty;
-}
+using engine::emptyString;
 
 const std::vector<std::string>& emptyList() {
     static const std::vector<std::string> empty;

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/base/EmptyString.h"
 #include "engine/base/Log.h"
 #include "qorCore/data/DataLog.h"
 #include "qorCore/data/InputStream.h"
@@ -19,10 +20,7 @@ const TeachData& emptyStep() {
     static const TeachData step;
     return step;
 }
-const std::string& emptyString() {
-    static const std::string empty;
-    return empty;
-}
+using engine::emptyString;
 const std::vector<int>& noAnimation() {
     static const std::vector<int> none = {-1, -1};
     return none;

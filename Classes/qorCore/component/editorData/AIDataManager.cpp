@@ -1,5 +1,6 @@
 #include "qorCore/component/editorData/AIDataManager.h"
 
+#include "engine/base/EmptyString.h"
 #include "qorCore/data/DataLog.h"
 #include "qorCore/data/InputStream.h"
 
@@ -155,9 +156,8 @@ int32_t AIDataManager::getIntValue(int index) const {
 }
 
 const std::string& AIDataManager::getStringValue(int index) const {
-    static const std::string empty;
     auto found = _stringPool.find(index);
-    return found == _stringPool.end() ? empty : found->second;
+    return found == _stringPool.end() ? engine::emptyString() : found->second;
 }
 
 const std::vector<int>& AIDataManager::getListValue(int index) const {
