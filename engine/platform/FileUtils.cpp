@@ -23,7 +23,8 @@ std::string withTrailingSlash(std::string dir) {
 }
 
 // A root as it is kept: absolute against the working directory of the time
-// it is set, normalised ("./a/../b" -> "b"), with a trailing '/'.
+// it is set, normalised ("./a/../b" becomes "<working directory>/b/"), with a
+// trailing '/'.
 std::string absoluteRoot(const std::string& root) {
     std::error_code ec;
     std::filesystem::path p =

@@ -1,10 +1,12 @@
 #include "engine/render/Image.h"
 
 #include <png.h>
+
 // jpeglib.h needs FILE and size_t declared before it.
+#include <cstdio>
+
 #include <jerror.h>
 #include <jpeglib.h>
-#include <cstdio>
 
 #include <algorithm>
 #include <csetjmp>
@@ -218,9 +220,9 @@ bool Image::decodePNG(const unsigned char* data, size_t dataLen, const std::stri
 bool Image::decodeJPEG(const unsigned char* data, size_t dataLen, const std::string& what) {
     _data.clear();
     _width = _height = 0;
-    std::vector<unsigned char> pixels;
-    // Everything the error jump may land back on is set up before setjmp and
-    // has no destructor to skip on the way.
+    // The rows go straight into _data: a member, unlike a local, keeps its
+    // state across the error jump. Nothing declared after setjmp has a
+    // destructor the jump could skip.
     jpeg_decompress_struct info;
     JPEGErrors errors;
     info.err = jpeg_std_error(&errors.manager);
@@ -229,6 +231,8 @@ bool Image::decodeJPEG(const unsigned char* data, size_t dataLen, const std::str
     errors.message[0] = '\0';
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
+        _data.clear();
+        _data.shrink_to_fit();
         ENGINE_LOGE(kTag, "%s: JPEG data is damaged or truncated: %s", what.c_str(), errors.message);
         return false;
     }
@@ -248,11 +252,11 @@ bool Image::decodeJPEG(const unsigned char* data, size_t dataLen, const std::str
     const size_t stride = static_cast<size_t>(info.output_width) * 4;
     // Rows are added as they are decoded: a file that ends early fails
     // before the memory of the rows it lacks is ever written.
-    pixels.reserve(stride * info.output_height);
+    _data.reserve(stride * info.output_height);
     while (info.output_scanline < info.output_height) {
-        pixels.resize(pixels.size() + stride);
-        JSAMPROW row = pixels.data() + pixels.size() - stride;
-        jpeg_read_scanlines(&info, &row, 1);
+        _data.resize(_data.size() + stride);
+        JSAMPROW row = _data.data() + _data.size() - stride;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1) ERREXIT(&info, JERR_INPUT_EMPTY);
     }
     jpeg_finish_decompress(&info);
     _width = static_cast<int>(info.output_width);
@@ -260,7 +264,6 @@ bool Image::decodeJPEG(const unsigned char* data, size_t dataLen, const std::str
     jpeg_destroy_decompress(&info);
     _hasAlpha = false;
     _premultipliedAlpha = false;
-    _data = std::move(pixels);
     return true;
 }
 
