@@ -64,6 +64,8 @@ bool GameApplication::applicationDidFinishLaunching() {
             break;
     }
 
+    // Redirection serves the asset directory the platform glue named, never
+    // whichever search root happens to come first.
     kx::SingletonT<kx::FileEncryptManager>::getInstance()->active();
 
     kx::GlobleConfig* globle = kx::SingletonT<kx::GlobleConfig>::getInstance();

@@ -1,5 +1,7 @@
 #include "app/PreloadScene.h"
 
+#include <limits>
+
 #include "challenge/DailyChallengeMapData.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
@@ -35,7 +37,7 @@ bool PreloadScene::init() {
 
 void PreloadScene::update(float /*dt*/) {
     runStep(_step);
-    ++_step;
+    if (_step < std::numeric_limits<int32_t>::max()) ++_step;
 }
 
 void PreloadScene::initLanguage() {

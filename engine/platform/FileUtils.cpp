@@ -22,16 +22,18 @@ std::string withTrailingSlash(std::string dir) {
     return dir;
 }
 
-std::string parentOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool isDirectory(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+// A root as it is kept: absolute against the working directory of the time
+// it is set, normalised ("./a/../b" becomes "<working directory>/b/"), with a
+// trailing '/'.
+std::string absoluteRoot(const std::string& root) {
+    std::error_code ec;
+    std::filesystem::path p =
+        root.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(root, ec);
+    if (ec) {
+        ENGINE_LOGW(kTag, "the root \"%s\" cannot be made absolute: %s", root.c_str(), ec.message().c_str());
+        return withTrailingSlash(root);
+    }
+    return withTrailingSlash(p.lexically_normal().string());
 }
 
 // Writes all of `size` bytes, resuming after short writes and signals.
@@ -92,6 +94,18 @@ bool DiskFileReader::exists(const std::string& fullPath) const {
     return ::stat(fullPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string FileUtils::parentOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool FileUtils::isDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 FileUtils* FileUtils::getInstance() {
     static FileUtils instance;
     return &instance;
@@ -102,7 +116,7 @@ FileUtils::FileUtils() : _diskReader(std::make_shared<DiskFileReader>()), _deleg
 void FileUtils::setSearchPaths(const std::vector<std::string>& roots) {
     std::vector<std::string> normalised;
     normalised.reserve(roots.size());
-    for (const std::string& r : roots) normalised.push_back(withTrailingSlash(r));
+    for (const std::string& r : roots) normalised.push_back(absoluteRoot(r));
     std::lock_guard<std::mutex> lock(_mutex);
     _searchRoots = std::move(normalised);
 }
@@ -113,13 +127,24 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 }
 
 void FileUtils::addSearchPath(const std::string& root, bool front) {
-    std::string r = withTrailingSlash(root);
+    std::string r = absoluteRoot(root);
     std::lock_guard<std::mutex> lock(_mutex);
     if (front) {
         _searchRoots.insert(_searchRoots.begin(), std::move(r));
     } else {
         _searchRoots.push_back(std::move(r));
     }
+}
+
+void FileUtils::setAssetDirectory(const std::string& dir) {
+    std::string d = dir.empty() ? std::string() : absoluteRoot(dir);
+    std::lock_guard<std::mutex> lock(_mutex);
+    _assetDirectory = std::move(d);
+}
+
+std::string FileUtils::getAssetDirectory() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _assetDirectory;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {

@@ -82,15 +82,31 @@ public:
     static FileUtils* getInstance();
 
     // --- search roots -----------------------------------------------------
-    // Each root is kept with a trailing '/'. Empty by default: relative names
-    // are found nowhere until the host (runner, test) adds its asset folder.
+    // Each root is kept absolute and normalised, with a trailing '/': a
+    // relative root is taken against the working directory when it is set
+    // (an empty one is the working directory itself), so every full path
+    // handed out stays valid whatever reads it later. Empty by default:
+    // relative names are found nowhere until the host (runner, test) adds its
+    // asset folder.
     void setSearchPaths(const std::vector<std::string>& roots);
     std::vector<std::string> getSearchPaths() const;
-    // Appends a root, or puts it first when `front` is set.
+    // Appends a root, or puts it first when `front` is set (made absolute likewise).
     void addSearchPath(const std::string& root, bool front = false);
+
+    // --- the application's asset directory --------------------------------
+    // Where the application's own packaged files lie (the runner's --assets).
+    // Set by the platform glue before launch, independent of the search roots
+    // and their order; absolute and normalised with a trailing '/' like a
+    // root; empty (the default) restores "none set".
+    void setAssetDirectory(const std::string& dir);
+    std::string getAssetDirectory() const;
 
     // --- lookup and reads -------------------------------------------------
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+    // The path up to its last '/': "/" for a file in the root, "." for a bare name.
+    static std::string parentOf(const std::string& path);
+    // Whether the path names an existing directory on disk (no delegate).
+    static bool isDirectory(const std::string& path);
     // The full path of the first candidate that exists, empty when none does.
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
@@ -145,8 +161,9 @@ private:
     std::string writePathFor(const std::string& path) const;
     std::string defaultWritablePath() const;
 
-    mutable std::mutex _mutex;  // guards the fields below; reads may come from other threads
-    std::vector<std::string> _searchRoots;
+    mutable std::mutex _mutex;              // guards the fields below; reads may come from other threads
+    std::vector<std::string> _searchRoots;  // absolute, each ending with '/'
+    std::string _assetDirectory;            // absolute with a trailing '/'; empty: none set
     std::shared_ptr<FileUtilsDelegate> _diskReader;  // never null, never replaced
     std::shared_ptr<FileUtilsDelegate> _delegate;    // never null: the disk reader by default
     std::string _writablePath;                       // empty: the default

@@ -61,17 +61,6 @@ bool pathExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool isDirectoryPath(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string parentOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return std::string();
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 }  // namespace
 
 struct SettingsStore::Row {
@@ -131,12 +120,12 @@ void SettingsStore::openNow() {
 
 bool SettingsStore::openFile(const std::string& path, std::string& problem, bool& corrupt) {
     corrupt = false;
-    if (isDirectoryPath(path)) {
+    if (FileUtils::isDirectory(path)) {
         problem = "it is a directory";
         return false;
     }
-    std::string parent = parentOf(path);
-    if (!parent.empty() && !isDirectoryPath(parent) && !FileUtils::getInstance()->createDirectory(parent)) {
+    const std::string parent = FileUtils::parentOf(path);
+    if (!FileUtils::isDirectory(parent) && !FileUtils::getInstance()->createDirectory(parent)) {
         problem = "its folder cannot be created";
         return false;
     }

@@ -143,6 +143,7 @@ public:
     }
 
     Kind kind() const override { return Kind::GL; }
+    int maxTextureSize() const override { return _maxTextureSize; }
 
     // --- textures ------------------------------------------------------
     uint32_t createTexture(int width, int height, PixelFormat format, const void* pixels,
@@ -662,6 +663,9 @@ private:
         GLint maxAttributes = 8;
         glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxAttributes);
         _maxAttributes = std::min(std::max(maxAttributes, 1), 32);
+        GLint maxTexture = 64;  // the least an ES 2 device may report
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+        _maxTextureSize = std::max(maxTexture, 64);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glDisable(GL_DEPTH_TEST);
@@ -935,6 +939,7 @@ private:
     uint32_t _currentProgram = 0;
     uint32_t _enabledAttributes = 0;  // bit per attribute location
     int _maxAttributes = 8;
+    int _maxTextureSize = 64;  // the device's GL_MAX_TEXTURE_SIZE once a context is made
     int _activeUnit = 0;
     uint32_t _boundTextures[kUnits] = {};
 };

@@ -11,12 +11,22 @@ namespace engine {
 
 // A decoded picture in memory: RGBA8888 rows, top row first.
 //
-// PNG is the format read (any colour type and depth; palettes, grey and
-// 16-bit channels are converted). Pictures with alpha have their colours
-// multiplied by alpha on load (hasPremultipliedAlpha), which is what sprites
-// blend with; setPNGPremultipliedAlphaEnabled(false) keeps straight alpha.
-// A missing, truncated or corrupt file logs one line and leaves the image
-// empty (the init call returns false).
+// Formats read, told apart by their first bytes whatever the file's name:
+// PNG (any colour type and depth; palettes, grey and 16-bit channels are
+// converted) and JPEG (libjpeg-turbo; grey and colour, opaque). PNG pictures
+// with alpha have their colours multiplied by alpha on load
+// (hasPremultipliedAlpha), which is what sprites blend with;
+// setPNGPremultipliedAlphaEnabled(false) keeps straight alpha.
+//
+// Bounds: a picture wider or taller than the renderer's texture size limit
+// (RenderBackend::maxTextureSize), or whose pixels would take more than
+// kDecodeByteBudget, is refused from its header, before any pixel memory is
+// taken. A PNG whose chunks run past the end of the data, or whose compressed
+// data is too short for the pixels its header claims, is refused likewise; a
+// JPEG missing data (cut short, or a scan cut off by a marker) fails where
+// the decoder meets the gap, having written only the rows before it.
+// A missing, truncated, corrupt or refused file logs one line and leaves the
+// image empty (the init call returns false).
 class Image : public Ref {
 public:
     Image();
@@ -26,7 +36,11 @@ public:
 
     // Read through FileUtils (search roots, delegate).
     bool initWithImageFile(const std::string& path);
-    // Encoded bytes (a PNG file's contents).
+    // The most bytes a decoded picture may take: 64 MiB, a 4096 x 4096 RGBA
+    // picture. A header claiming more is refused rather than trusted.
+    static constexpr size_t kDecodeByteBudget = size_t{64} << 20;
+
+    // Encoded bytes (a PNG or JPEG file's contents).
     bool initWithImageData(const unsigned char* data, size_t dataLen);
     // Raw RGBA8888 rows, top row first.
     bool initWithRawData(const unsigned char* data, size_t dataLen, int width, int height,
@@ -55,7 +69,9 @@ public:
     static bool isPNGPremultipliedAlphaEnabled();
 
 private:
+    bool decode(const unsigned char* data, size_t dataLen, const std::string& what);
     bool decodePNG(const unsigned char* data, size_t dataLen, const std::string& what);
+    bool decodeJPEG(const unsigned char* data, size_t dataLen, const std::string& what);
 
     std::vector<unsigned char> _data;
     int _width = 0, _height = 0;

@@ -12,6 +12,8 @@ namespace engine {
 class NullBackend : public RenderBackend {
 public:
     Kind kind() const override { return Kind::Null; }
+    // No device to ask: the size a common phone's GPU takes.
+    int maxTextureSize() const override { return 16384; }
 
     uint32_t createTexture(int width, int height, PixelFormat format, const void* pixels,
                            const TexParams& params) override;

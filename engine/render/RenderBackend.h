@@ -63,6 +63,9 @@ public:
     uint64_t serial() const { return _serial; }
 
     // --- textures ------------------------------------------------------
+    // The largest width or height of a texture the device takes (GL: its
+    // GL_MAX_TEXTURE_SIZE); pictures beyond it are refused when decoded.
+    virtual int maxTextureSize() const = 0;
     // `pixels` may be null (contents undefined, e.g. a render target).
     virtual uint32_t createTexture(int width, int height, PixelFormat format, const void* pixels,
                                    const TexParams& params) = 0;

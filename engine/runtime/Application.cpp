@@ -19,9 +19,13 @@ struct HostState {
     std::vector<std::string> openedURLs;
 };
 
+// Never destroyed: an application may be deleted by whatever holds it as
+// the process exits (a static holder does), after this state would have been
+// destroyed had it been an ordinary static, and its destructor reads it.
+// Built on first use and kept for the whole process, it outlives every holder.
 HostState& host() {
-    static HostState h;
-    return h;
+    static HostState* h = new HostState;
+    return *h;
 }
 }  // namespace
 

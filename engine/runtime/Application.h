@@ -33,7 +33,10 @@ enum class TargetPlatform { Linux, Android, IOS, Windows, MacOS };
 // `getInstance()` is the most recently built application still alive: the
 // constructor sets it, and the destructor clears it only while it still
 // points to the object being destroyed, so an application built to replace
-// another stays reachable when the old one is deleted after it.
+// another stays reachable when the old one is deleted after it. The host
+// state behind getInstance() and the host settings lives for the whole
+// process, so an application may be deleted at any time, static holders at
+// exit included.
 class Application {
 public:
     Application();

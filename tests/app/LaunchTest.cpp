@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "app/GameApplication.h"
 #include "app/PreloadScene.h"
@@ -13,6 +14,7 @@
 #include "engine/runtime/GLView.h"
 #include "qorCore/base/GlobleConfig.h"
 #include "qorCore/base/SingletonT.h"
+#include "qorCore/data/FileEncryptManager.h"
 
 namespace {
 
@@ -27,7 +29,9 @@ protected:
         root = fs::temp_directory_path() / ("launch-test-" + std::to_string(::getpid()));
         fs::create_directories(root);
         savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
+        savedAssetDirectory = engine::FileUtils::getInstance()->getAssetDirectory();
         engine::FileUtils::getInstance()->setSearchPaths({root.string()});
+        engine::FileUtils::getInstance()->setAssetDirectory(root.string());
         *kx::SingletonT<StartupConfig>::getInstance() = StartupConfig();
         *kx::SingletonT<kx::GlobleConfig>::getInstance() = kx::GlobleConfig();
         savedDefaultFrame = engine::GLView::defaultFrameSize();
@@ -35,7 +39,9 @@ protected:
     void TearDown() override {
         applicationHolder().reset();
         engine::Director::reset();
+        kx::SingletonT<kx::FileEncryptManager>::getInstance()->reset();
         engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
+        engine::FileUtils::getInstance()->setAssetDirectory(savedAssetDirectory);
         engine::GLView::defaultFrameSize() = savedDefaultFrame;
         fs::remove_all(root);
     }
@@ -60,6 +66,7 @@ protected:
 
     fs::path root;
     std::vector<std::string> savedRoots;
+    std::string savedAssetDirectory;
     engine::Size savedDefaultFrame;
 };
 
@@ -148,6 +155,17 @@ TEST_F(Launch, StepsBeyondTheLastRunNothingAndTheSceneStays) {
     EXPECT_EQ(preload()->getStep(), 20);
 }
 
+TEST_F(Launch, TheStepCounterStopsAtItsLargestValueInsteadOfWrapping) {
+    presentView("host", 720, 1280);
+    boot();
+    frames(1);
+    ASSERT_NE(preload(), nullptr);
+    const int32_t last = std::numeric_limits<int32_t>::max();
+    preload()->setStep(last - 1);
+    frames(3);
+    EXPECT_EQ(preload()->getStep(), last);
+}
+
 TEST_F(Launch, ASecondInitHookRunReplacesTheApplication) {
     engine_app_init(nullptr);
     engine::Application* first = engine::Application::getInstance();
@@ -173,6 +191,33 @@ TEST_F(Launch, GlContextAttributesAreHandedToTheView) {
     EXPECT_EQ(a.depthBits, 24);
     EXPECT_EQ(a.stencilBits, 8);
     EXPECT_EQ(a.multisamplingCount, 0);
+}
+
+// Reports, from its destructor at exit, what the host state says then.
+struct ExitProbe {
+    ~ExitProbe() {
+        const std::vector<std::string>& urls = engine::Application::getOpenedURLs();
+        std::fprintf(stderr, "at exit: %s, application %s\n", urls.empty() ? "no URL" : urls.front().c_str(),
+                     engine::Application::getInstance() ? "alive" : "gone");
+    }
+};
+
+// The application's holder is a static deleted at exit, built before the
+// engine's host state that the application's destructor reads; that state
+// must still be whole when the holder goes, and after it. The probe is built
+// first of all, so it goes last.
+TEST(LaunchExit, TheApplicationHeldAtExitIsDeletedWhileTheHostStateLives) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static ExitProbe probe;
+            engine_app_init(nullptr);
+            engine::Application::getInstance()->openURL(
+                "https://example.org/a-url-longer-than-inline-storage");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "at exit: https://example.org/a-url-longer-than-inline-storage, application gone");
 }
 
 }  // namespace

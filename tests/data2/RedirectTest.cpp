@@ -189,6 +189,37 @@ TEST_F(RedirectTest, IndexesOutsideTheAssetRootAreIgnored) {
     EXPECT_EQ(readText(up + "D.txt"), "real");
 }
 
+// The launch names the asset directory; the order of the search roots has no
+// say. With a download folder searched first, its ".meta" for a shipped file
+// must not make that file read as the folder's bytes.
+TEST_F(RedirectTest, TheAssetRootIsTheApplicationsAssetDirectoryNotTheFirstSearchRoot) {
+    manager()->reset();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string savedAssets = files->getAssetDirectory();
+    root.write("shipped.txt", std::string("shipped"));
+    engine::testing::TempAssetRoot downloads;  // built last: the first search root
+    downloads.write("shipped.txt.meta", pieceIndex("00 00 | 00", "fake", "fake"));
+    downloads.write("fake", std::string("FAKE"));
+    ASSERT_EQ(files->getSearchPaths().front(), downloads.path());
+
+    files->setAssetDirectory(root.path());
+    manager()->active();
+    auto* installed = dynamic_cast<kx::FileUtilsExtendAndroid*>(files->getDelegate().get());
+    ASSERT_NE(installed, nullptr);
+    EXPECT_EQ(installed->getAssetRoot(), root.path());
+    EXPECT_EQ(readText("shipped.txt"), "shipped");
+
+    // No asset directory named: no redirection at all, whatever the roots are.
+    manager()->reset();
+    files->setAssetDirectory("");
+    data2test::LogCapture log;
+    manager()->active();
+    EXPECT_EQ(dynamic_cast<kx::FileUtilsExtendAndroid*>(files->getDelegate().get()), nullptr);
+    EXPECT_TRUE(log.contains("no asset directory is set")) << log.all();
+    EXPECT_EQ(readText("shipped.txt"), "shipped");
+    files->setAssetDirectory(savedAssets);
+}
+
 TEST_F(RedirectTest, ActivationInstallsOneDelegateAndResetPutsTheOldOneBack) {
     auto installed = engine::FileUtils::getInstance()->getDelegate();
     EXPECT_NE(dynamic_cast<kx::FileUtilsExtendAndroid*>(installed.get()), nullptr);

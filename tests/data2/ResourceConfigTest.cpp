@@ -3,12 +3,19 @@
 #include "Data2Support.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/TempFiles.h"
+#include "qorCore/animation/SpineAnimationData.h"
 #include "qorCore/base/SingletonT.h"
+#include "qorCore/data/EditorDataManager.h"
 #include "qorCore/data/ResourceManager.h"
 #include "qorCore/data/SoundManager.h"
+#include "qorCore/particle/ParticleDataManager.h"
+#include "tests/support/JpegFixtures.h"
 
 namespace {
 
@@ -23,7 +30,10 @@ protected:
     }
     void TearDown() override {
         resources()->clear();
-        FrameLoader::setKindLoader(kFrameLoaderPlist, nullptr);
+        kx::SingletonT<kx::ParticleDataManager>::getInstance()->clear();
+        kx::SingletonT<kx::EditorDataManager>::getInstance()->clearAnimationCaches();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::getInstance()->removeAllTextures();
         kx::SingletonT<kx::SoundManager>::getInstance()->clear();
         engine::AudioEngine::end();
         engine::Director::reset();
@@ -112,8 +122,7 @@ TEST_F(ResourceConfigTest, LoaderWithNothingToLoadCompletesAtOnceAndStaysValidFo
 TEST_F(ResourceConfigTest, LoaderLoadsOneResourcePerTickInListOrder) {
     ASSERT_TRUE(load(
         R"({"sound": ["s1.mp3", "s2.mp3"], "music": ["m.mp3"], "plist": ["p.plist"], "xml": ["x.xml"]})"));
-    std::vector<std::string> plists;
-    FrameLoader::setKindLoader(kFrameLoaderPlist, [&](const std::string& path) { plists.push_back(path); });
+    kx::ParticleDataManager* particles = kx::SingletonT<kx::ParticleDataManager>::getInstance();
     FrameLoader* loader = new FrameLoader;
     resources()->initFrameLoader(loader);
     ASSERT_EQ(loader->getResources().size(), 5u);
@@ -128,7 +137,8 @@ TEST_F(ResourceConfigTest, LoaderLoadsOneResourcePerTickInListOrder) {
     loader->load(0.0f);
     step(1);
     EXPECT_EQ(perResource, 1);
-    EXPECT_EQ(plists, std::vector<std::string>{"p.plist"});
+    EXPECT_TRUE(particles->isParticleValueMapCached("p.plist")) << "a missing file is cached as empty";
+    EXPECT_FALSE(engine::AudioEngine::isCached("m.mp3"));
     step(3);
     EXPECT_EQ(perResource, 4);
     EXPECT_EQ(completed, 0);
@@ -140,6 +150,47 @@ TEST_F(ResourceConfigTest, LoaderLoadsOneResourcePerTickInListOrder) {
     EXPECT_EQ(completed, 1);
     step(3);
     EXPECT_EQ(completed, 1);
+}
+
+// Every kind with an owner reaches that owner, so what the loader preloaded
+// is what a later request finds: the files are gone by the time the owners
+// are asked, and only their caches can answer.
+TEST_F(ResourceConfigTest, EachKindIsLoadedIntoTheCacheOfItsOwner) {
+    const std::string pack = std::string(GAME_ASSETS_DIR) + "/";
+    for (const char* file : {"EFFECT/combo.json", "EFFECT/combo.atlas", "EFFECT/combo.png",
+                             "plist/imgs.plist", "plist/imgs.png"})
+        root.write(file, engine::FileUtils::getInstance()->getDataFromFile(pack + file).bytes());
+    root.write("fx/burst.plist",
+               std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                           "<key>maxParticles</key><integer>25</integer></dict></plist>\n"));
+    root.write("img/photo.jpg", testsupport::jpegReddish1x1());
+    root.write("snd/s.mp3", std::string("ID3"));
+    ASSERT_TRUE(load(R"({"plist": ["fx/burst.plist"], "skeleton": ["combo"], "texture": ["plist/imgs.plist"],
+                         "jpg": ["img/photo.jpg"], "sound": ["snd/s.mp3"], "json": ["nothing.json"]})"));
+
+    FrameLoader* loader = new FrameLoader;
+    resources()->initFrameLoader(loader);
+    int completed = 0;
+    loader->setCompletedCallback([&] { ++completed; });
+    loader->load(0.0f);
+    step(8);
+    ASSERT_EQ(completed, 1);
+    for (const char* dir : {"EFFECT", "plist", "fx", "img", "snd"})
+        engine::FileUtils::getInstance()->removeDirectory(root.fullPath(dir));
+
+    kx::ParticleDataManager* particles = kx::SingletonT<kx::ParticleDataManager>::getInstance();
+    ASSERT_TRUE(particles->isParticleValueMapCached("fx/burst.plist"));
+    EXPECT_EQ(particles->getParticleValueMapBy("fx/burst.plist").at("maxParticles").asInt(), 25);
+    std::shared_ptr<kx::SpineAnimationData> combo =
+        kx::SingletonT<kx::EditorDataManager>::getInstance()->getSpineAnimationDataBy("combo", "");
+    ASSERT_TRUE(combo) << "kept by the editor cache";
+    EXPECT_TRUE(combo->hasAnimation("good"));
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("plist/imgs.plist"));
+    EXPECT_GT(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u);
+    engine::Texture2D* photo = engine::TextureCache::getInstance()->getTextureForKey("img/photo.jpg");
+    ASSERT_NE(photo, nullptr) << "JPEG decoded into the texture cache";
+    EXPECT_EQ(photo->getPixelsWide(), 1);
+    EXPECT_TRUE(engine::AudioEngine::isCached("snd/s.mp3"));
 }
 
 TEST_F(ResourceConfigTest, ProcessorReportsProgressAndCompletion) {

@@ -2,6 +2,7 @@
 // host program does, and checks that every data file of the pack loads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "qorCore/particle/ExtendParticleDataManager.h"
 #include "qorCore/particle/ParticleDataManager.h"
 #include "rundata/RunDataManager.h"
+#include "tests/support/WorkingDirectory.h"
 
 namespace {
 
@@ -42,7 +44,11 @@ protected:
     void SetUp() override {
         engine::Director::reset();
         savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
+        savedAssetDirectory = engine::FileUtils::getInstance()->getAssetDirectory();
+        // As the runner sets them: the asset folder is the one root and the
+        // application's asset directory.
         engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
+        engine::FileUtils::getInstance()->setAssetDirectory(GAME_ASSETS_DIR);
         DailyChallengeMapData::getinstance()->clear();
         engine::SpriteFrameCache::destroyInstance();
         previousSink = engine::setLogSink(
@@ -60,12 +66,48 @@ protected:
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::AutoreleasePool::instance().clear();
         engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
+        engine::FileUtils::getInstance()->setAssetDirectory(savedAssetDirectory);
     }
     qor::PreloadScene* preload() {
         return dynamic_cast<qor::PreloadScene*>(engine::Director::getInstance()->getRunningScene());
     }
 
+    // Boots and checks that every data file of the pack loaded, with no
+    // warning or error logged on the way.
+    void bootAndExpectEveryDataFileLoaded() {
+        engine_app_init(nullptr);
+        ASSERT_TRUE(engine::Application::getInstance()->launch());
+        // Nine boot steps, one per update; the first update runs in the second frame.
+        engine::testing::step(12);
+
+        auto* preload = dynamic_cast<qor::PreloadScene*>(engine::Director::getInstance()->getRunningScene());
+        ASSERT_NE(preload, nullptr);
+        EXPECT_GE(preload->getStep(), 9);
+
+        EXPECT_GT(SingletonT<kx::EditorDataManager>::getInstance()->getSystemVariateCount(), 0);
+        EXPECT_FALSE(SingletonT<qor::RunDataManager>::getInstance()->getTables().empty());
+        EXPECT_FALSE(SingletonT<kx::SoundManager>::getInstance()->getSoundTable().empty());
+        EXPECT_EQ(SingletonT<kx::MultiLanguageManager>::getInstance()->getCurrentLanguageTag(), "en");
+        EXPECT_GT(SingletonT<kx::UIDataManager>::getInstance()->getFormCount(), 0);
+        EXPECT_GT(SingletonT<kx::TeachDataManager>::getInstance()->getTeachDataCount(), 0);
+        EXPECT_GT(SingletonT<kx::CorvanActionDataManager>::getInstance()->getGameActionCount(), 0);
+        EXPECT_GT(SingletonT<kx::SceneCommonDataManager>::getInstance()->getClassCount(), 0);
+        EXPECT_FALSE(
+            SingletonT<kx::ExtendParticleDataManager>::getInstance()->getParticleGroupEditorDatas().empty());
+        EXPECT_GT(SingletonT<kx::ParticleDataManager>::getInstance()->getGroupCount(), 0);
+        EXPECT_GT(DailyChallengeMapData::getinstance()->getMapCount(), 0);
+        EXPECT_GT(DailyChallengeMapData::getinstance()->getBlockCount(), 0);
+        auto* redirect =
+            dynamic_cast<kx::FileUtilsExtendAndroid*>(engine::FileUtils::getInstance()->getDelegate().get());
+        ASSERT_NE(redirect, nullptr) << "the redirection serves the asset folder";
+        EXPECT_EQ(redirect->getAssetRoot(), engine::FileUtils::getInstance()->getAssetDirectory());
+
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const std::string& p : problems) ADD_FAILURE() << p;
+    }
+
     std::vector<std::string> savedRoots;
+    std::string savedAssetDirectory;
     engine::LogSink previousSink;
     std::mutex mutex;
     std::vector<std::string> problems;
@@ -73,32 +115,16 @@ protected:
     engine::testing::TempSettingsFile settings;
 };
 
-TEST_F(SamplePackBoot, EveryDataFileOfThePackLoadsWithoutAWarning) {
-    engine_app_init(nullptr);
-    ASSERT_TRUE(engine::Application::getInstance()->launch());
-    // Nine boot steps, one per update; the first update runs in the second frame.
-    engine::testing::step(12);
+TEST_F(SamplePackBoot, EveryDataFileOfThePackLoadsWithoutAWarning) { bootAndExpectEveryDataFileLoaded(); }
 
-    auto* preload = dynamic_cast<qor::PreloadScene*>(engine::Director::getInstance()->getRunningScene());
-    ASSERT_NE(preload, nullptr);
-    EXPECT_GE(preload->getStep(), 9);
-
-    EXPECT_GT(SingletonT<kx::EditorDataManager>::getInstance()->getSystemVariateCount(), 0);
-    EXPECT_FALSE(SingletonT<qor::RunDataManager>::getInstance()->getTables().empty());
-    EXPECT_FALSE(SingletonT<kx::SoundManager>::getInstance()->getSoundTable().empty());
-    EXPECT_EQ(SingletonT<kx::MultiLanguageManager>::getInstance()->getCurrentLanguageTag(), "en");
-    EXPECT_GT(SingletonT<kx::UIDataManager>::getInstance()->getFormCount(), 0);
-    EXPECT_GT(SingletonT<kx::TeachDataManager>::getInstance()->getTeachDataCount(), 0);
-    EXPECT_GT(SingletonT<kx::CorvanActionDataManager>::getInstance()->getGameActionCount(), 0);
-    EXPECT_GT(SingletonT<kx::SceneCommonDataManager>::getInstance()->getClassCount(), 0);
-    EXPECT_FALSE(
-        SingletonT<kx::ExtendParticleDataManager>::getInstance()->getParticleGroupEditorDatas().empty());
-    EXPECT_GT(SingletonT<kx::ParticleDataManager>::getInstance()->getGroupCount(), 0);
-    EXPECT_GT(DailyChallengeMapData::getinstance()->getMapCount(), 0);
-    EXPECT_GT(DailyChallengeMapData::getinstance()->getBlockCount(), 0);
-
-    std::lock_guard<std::mutex> lock(mutex);
-    for (const std::string& p : problems) ADD_FAILURE() << p;
+// The runner started with a relative --assets: the challenge maps (resolved,
+// then read by their full path) load, and the redirection serves the folder.
+TEST_F(SamplePackBoot, ARelativeAssetFolderLoadsTheSameWithoutAWarning) {
+    const std::filesystem::path assets = std::filesystem::path(GAME_ASSETS_DIR).lexically_normal();
+    testsupport::WorkingDirectory cwd(assets.parent_path().string());
+    engine::FileUtils::getInstance()->setSearchPaths({assets.filename().string()});
+    engine::FileUtils::getInstance()->setAssetDirectory(assets.filename().string());
+    bootAndExpectEveryDataFileLoaded();
 }
 
 TEST_F(SamplePackBoot, EachStepRunsInItsOwnUpdate) {

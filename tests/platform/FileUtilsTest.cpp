@@ -12,6 +12,7 @@
 
 #include "engine/testing/TempFiles.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/WorkingDirectory.h"
 
 namespace {
 
@@ -66,6 +67,37 @@ TEST(FileUtilsSearchRoots, RootsKeepTheirOrderAndGetATrailingSlash) {
     EXPECT_EQ(files()->getSearchPaths(),
               (std::vector<std::string>{"/r/first/", "/r/one/", "/r/two/", "/r/last/"}));
     files()->setSearchPaths(saved);
+}
+
+// Callers resolve a name and read the full path later (the challenge maps,
+// the font loaders); a relative root would hand them a relative path that a
+// second lookup runs through the roots again and finds nowhere.
+TEST(FileUtilsSearchRoots, RelativeRootsAreMadeAbsoluteWhenTheyAreSet) {
+    const std::vector<std::string> savedRoots = files()->getSearchPaths();
+    const std::string savedAssets = files()->getAssetDirectory();
+    TempDir work;
+    work.write("pack/maps/a.json", "map");
+    const std::string base = std::filesystem::canonical(work.path()).string() + "/";
+    std::string full;
+    {
+        testsupport::WorkingDirectory cwd(work.path());
+        files()->setSearchPaths({"pack", "./x/../pack/maps/", ""});
+        files()->addSearchPath("pack/maps", true);
+        files()->setAssetDirectory("./pack/");
+        EXPECT_EQ(files()->getSearchPaths(),
+                  (std::vector<std::string>{base + "pack/maps/", base + "pack/", base + "pack/maps/", base}));
+        EXPECT_EQ(files()->getAssetDirectory(), base + "pack/");
+        full = files()->fullPathForFilename("maps/a.json");
+        EXPECT_EQ(full, base + "pack/maps/a.json");
+        EXPECT_EQ(files()->getStringFromFile(full), "map") << "a resolved path reads as it is";
+    }
+    // The roots stay where they were set, whatever the working directory is now.
+    EXPECT_EQ(files()->getStringFromFile("maps/a.json"), "map");
+    EXPECT_EQ(files()->getStringFromFile(full), "map");
+    files()->setAssetDirectory("");
+    EXPECT_EQ(files()->getAssetDirectory(), "");
+    files()->setSearchPaths(savedRoots);
+    files()->setAssetDirectory(savedAssets);
 }
 
 TEST(FileUtilsSearchRoots, AbsolutePathIsTakenAsItIsAndNotSearched) {

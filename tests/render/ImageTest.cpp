@@ -1,4 +1,4 @@
-// PNG decoding: hand-written files, a file written with libpng, damaged files.
+// PNG and JPEG decoding: hand-written files, a file written with libpng, damaged files.
 
 #include <png.h>
 
@@ -8,6 +8,7 @@
 #include "RenderFixture.h"
 #include "engine/render/Image.h"
 #include "engine/testing/TempFiles.h"
+#include "tests/support/JpegFixtures.h"
 
 using namespace engine;
 
@@ -159,6 +160,39 @@ TEST_F(ImageDecode, SavedPngHoldsStraightAlphaAndReadsBackTheSame) {
     ASSERT_TRUE(straight->initWithImageFile(dir.fullPath("out.png")));
     EXPECT_EQ(pixels(*straight),
               (std::vector<unsigned char>{255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255}));
+}
+
+TEST_F(ImageDecode, HandWrittenJPEGDecodesToOpaqueRGBA) {
+    const std::vector<unsigned char> file = testsupport::jpegReddish1x1();
+    RefPtr<Image> image(Image::create());
+    ASSERT_TRUE(image->initWithImageData(file.data(), file.size()));
+    EXPECT_EQ(image->getWidth(), 1);
+    EXPECT_EQ(image->getHeight(), 1);
+    EXPECT_FALSE(image->hasAlpha());
+    EXPECT_FALSE(image->hasPremultipliedAlpha());
+    ASSERT_EQ(image->getDataLen(), 4u);
+    const unsigned char* px = image->getData();
+    // Y 128, Cb 128, Cr 192.
+    EXPECT_NEAR(px[0], 218, 1);
+    EXPECT_NEAR(px[1], 82, 1);
+    EXPECT_NEAR(px[2], 128, 1);
+    EXPECT_EQ(px[3], 255);
+}
+
+TEST_F(ImageDecode, TheFormatComesFromTheBytesNotTheName) {
+    engine::testing::TempAssetRoot root;
+    root.write("photo.jpg", testsupport::jpegReddish1x1());
+    root.write("named.png", testsupport::jpegReddish1x1());
+    root.write("named.jpg", kRGBA2x2);
+    for (const char* name : {"photo.jpg", "named.png"}) {
+        RefPtr<Image> image(Image::create());
+        ASSERT_TRUE(image->initWithImageFile(name)) << name;
+        EXPECT_EQ(image->getWidth(), 1) << name;
+        EXPECT_FALSE(image->hasAlpha()) << name;
+    }
+    RefPtr<Image> png(Image::create());
+    ASSERT_TRUE(png->initWithImageFile("named.jpg"));
+    EXPECT_EQ(png->getWidth(), 2);
 }
 
 TEST_F(ImageDecode, RawDataThatIsTooShortIsRefused) {

@@ -151,10 +151,14 @@ int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
 
+    // The asset folder is both the one search root and the application's
+    // asset directory (what the redirection serves); both are kept absolute,
+    // so a relative --assets stays valid whatever reads the paths later.
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({opt.assets});
+    files->setAssetDirectory(opt.assets);
     if (!opt.data.empty()) files->setWritablePath(opt.data);
-    std::printf("runner: assets %s\n", opt.assets.c_str());
+    std::printf("runner: assets %s\n", files->getAssetDirectory().c_str());
 
     // The platform's surface exists before the game launches.
     engine::GLView::setDefaultFrameSize(opt.frameWidth, opt.frameHeight);

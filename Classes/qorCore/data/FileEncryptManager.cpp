@@ -1,7 +1,5 @@
 #include "qorCore/data/FileEncryptManager.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -53,9 +51,7 @@ FileUtilsExtendAndroid::FileUtilsExtendAndroid(std::string assetRoot,
 }
 
 bool FileUtilsExtendAndroid::init() {
-    if (!engine::FileUtils::isAbsolutePath(_root)) return false;
-    struct stat st;
-    return ::stat(_root.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return engine::FileUtils::isAbsolutePath(_root) && engine::FileUtils::isDirectory(_root);
 }
 
 std::string FileUtilsExtendAndroid::insideRoot(const std::string& fullPath) const {
@@ -93,20 +89,6 @@ bool FileUtilsExtendAndroid::getContents(const std::string& fullPath, engine::Da
     const std::string meta = metaFor(fullPath);
     if (!meta.empty()) return assemble(meta, out);
     return _base->getContents(fullPath, out);
-}
-
-bool FileUtilsExtendAndroid::read(const std::string& fullPath, engine::Data& out) const {
-    return getContents(fullPath, out);
-}
-
-engine::Data FileUtilsExtendAndroid::getDataFromFile(const std::string& fullPath) const {
-    engine::Data out;
-    if (!getContents(fullPath, out)) out.clear();
-    return out;
-}
-
-std::string FileUtilsExtendAndroid::getStringFromFile(const std::string& fullPath) const {
-    return getDataFromFile(fullPath).toString();
 }
 
 bool FileUtilsExtendAndroid::assemble(const std::string& metaFullPath, engine::Data& out) const {
@@ -154,11 +136,11 @@ bool FileUtilsExtendAndroid::assemble(const std::string& metaFullPath, engine::D
     }
     engine::Data firstData;
     engine::Data secondData;
-    if (!read(_root + first, firstData)) {
+    if (!getContents(_root + first, firstData)) {
         ENGINE_LOGE(kTag, "%s: the piece %s cannot be read", meta.c_str(), first.c_str());
         return false;
     }
-    if (!read(_root + second, secondData)) {
+    if (!getContents(_root + second, secondData)) {
         ENGINE_LOGE(kTag, "%s: the piece %s cannot be read", meta.c_str(), second.c_str());
         return false;
     }
@@ -178,19 +160,21 @@ bool FileUtilsExtendAndroid::assemble(const std::string& metaFullPath, engine::D
 }
 
 std::string FileEncryptManager::resolvedRoot() const {
-    if (!_assetRoot.empty()) return _assetRoot;
-    std::vector<std::string> roots = engine::FileUtils::getInstance()->getSearchPaths();
-    return roots.empty() ? std::string() : roots.front();
+    return _assetRoot.empty() ? engine::FileUtils::getInstance()->getAssetDirectory() : _assetRoot;
 }
 
 void FileEncryptManager::active() {
     if (_active) return;
     _active = true;
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    auto delegate = std::make_shared<FileUtilsExtendAndroid>(resolvedRoot(), files->getDelegate());
+    const std::string root = resolvedRoot();
+    auto delegate = std::make_shared<FileUtilsExtendAndroid>(root, files->getDelegate());
     if (!delegate->init()) {
-        ENGINE_LOGE(kTag, "the asset root \"%s\" is not a directory; resources are read without redirection",
-                    resolvedRoot().c_str());
+        const char* why = root.empty() ? "no asset directory is set"
+                          : !engine::FileUtils::isAbsolutePath(root)
+                              ? "the asset root is not an absolute path"
+                              : "the asset root is not a directory";
+        ENGINE_LOGE(kTag, "%s (\"%s\"); resources are read without redirection", why, root.c_str());
         return;
     }
     _delegate = delegate;

@@ -14,13 +14,15 @@ namespace kx {
 // stored scrambled); nothing is built into the program. This is obfuscation,
 // not protection: there is no integrity check.
 //
-// Where it applies: only to files inside the asset root, and the pieces of a
+// Where it applies: only to files inside the asset root (the application's
+// asset directory, never inferred from the search roots), and the pieces of a
 // ".meta" must be relative paths inside that root (no absolute path, no ".."
 // component). A ".meta" in any other searched directory (a writable or
 // download directory) is never consulted, so it cannot replace an asset.
 //
-// The file delegate answering the engine's reads; every other file is read
-// by the delegate that was installed before it.
+// The file delegate answering the engine's reads: a file inside the root with
+// a ".meta" beside it is assembled; every other file is read by the delegate
+// that was installed before it.
 class FileUtilsExtendAndroid : public engine::FileUtilsDelegate {
 public:
     FileUtilsExtendAndroid(std::string assetRoot, std::shared_ptr<engine::FileUtilsDelegate> base);
@@ -28,12 +30,10 @@ public:
     // True when the asset root is an existing directory given by an absolute path.
     bool init();
 
-    bool getContents(const std::string& fullPath, engine::Data& out) const override;
-    bool exists(const std::string& fullPath) const override;
-
     // The whole content of a full path, redirected when it has a ".meta".
-    engine::Data getDataFromFile(const std::string& fullPath) const;
-    std::string getStringFromFile(const std::string& fullPath) const;
+    bool getContents(const std::string& fullPath, engine::Data& out) const override;
+    // True for a file on disk and for one made up by a ".meta" inside the root.
+    bool exists(const std::string& fullPath) const override;
 
     // Assembles the content a piece-index file describes (a full path inside
     // the asset root). False, with one error line and `out` empty, for a
@@ -51,7 +51,6 @@ public:
 private:
     // The ".meta" full path for a file inside the root that has one; empty otherwise.
     std::string metaFor(const std::string& fullPath) const;
-    bool read(const std::string& fullPath, engine::Data& out) const;
 
     std::string _root;
     std::shared_ptr<engine::FileUtilsDelegate> _base;  // never null
@@ -61,14 +60,15 @@ private:
 // Reached through SingletonT<FileEncryptManager>.
 class FileEncryptManager {
 public:
-    // The first call installs the delegate over the asset root; a root that
-    // is not a directory keeps the engine's own reads (one error line).
-    // Later calls do nothing.
+    // The first call installs the delegate over the asset root; with no root
+    // set, or one that is not an absolute path to a directory, the engine's
+    // own reads stay (one error line saying which). Later calls do nothing.
     void active();
     bool isActive() const { return _active; }
 
-    // The asset root the delegate serves; by default the first search root
-    // of the file utilities at the time of active().
+    // The asset root the delegate serves. Unless set here, the application's
+    // asset directory (`FileUtils::getAssetDirectory`, set by the platform
+    // glue) at the time of active(); the search roots play no part.
     void setAssetRoot(const std::string& root) { _assetRoot = root; }
 
     // The content described by a piece-index file, given as a full path or
@@ -84,7 +84,7 @@ private:
     std::string resolvedRoot() const;
 
     bool _active = false;
-    std::string _assetRoot;                                // empty: the first search root
+    std::string _assetRoot;                                // empty: the application's asset directory
     std::shared_ptr<FileUtilsExtendAndroid> _delegate;     // null unless installed
     std::shared_ptr<engine::FileUtilsDelegate> _previous;  // what active() replaced
 };

@@ -11,9 +11,12 @@
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/DataLog.h"
+#include "qorCore/data/EditorDataManager.h"
 #include "qorCore/data/SoundManager.h"
+#include "qorCore/particle/ParticleDataManager.h"
 
 namespace {
 const char* kTag = "resources";
@@ -24,8 +27,16 @@ const std::vector<std::string>& emptyList() {
     return empty;
 }
 
-std::map<int, FrameLoader::KindLoader>& kindLoaders() {
-    static std::map<int, FrameLoader::KindLoader> loaders = {
+// What the loader does with a file of each kind: hand it to the owner that
+// keeps that kind, so a preloaded file is the very object a later request
+// finds. Kinds without an entry (json, xml, zip, sfx, pvr) are skipped.
+using KindLoader = void (*)(const std::string& path);
+const std::map<int, KindLoader>& kindLoaders() {
+    static const std::map<int, KindLoader> loaders = {
+        {kFrameLoaderPlist,
+         [](const std::string& path) {
+             kx::SingletonT<kx::ParticleDataManager>::getInstance()->getParticleValueMapBy(path);
+         }},
         {kFrameLoaderMusic,
          [](const std::string& path) {
              kx::SingletonT<kx::SoundManager>::getInstance()->preloadMusic(path);
@@ -38,6 +49,15 @@ std::map<int, FrameLoader::KindLoader>& kindLoaders() {
          [](const std::string& path) { engine::TextureCache::getInstance()->addImage(path); }},
         {kFrameLoaderJpg,
          [](const std::string& path) { engine::TextureCache::getInstance()->addImage(path); }},
+        {kFrameLoaderSkeleton,
+         [](const std::string& path) {
+             kx::SingletonT<kx::EditorDataManager>::getInstance()->getSpineAnimationDataBy(path,
+                                                                                           std::string());
+         }},
+        {kFrameLoaderTexture,
+         [](const std::string& path) {
+             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
+         }},
     };
     return loaders;
 }
@@ -112,14 +132,6 @@ void ResourceManager::clear() {
     *this = std::move(fresh);
 }
 
-void FrameLoader::setKindLoader(kFrameLoaderType kind, KindLoader loader) {
-    if (loader) {
-        kindLoaders()[kind] = std::move(loader);
-    } else {
-        kindLoaders().erase(kind);
-    }
-}
-
 FrameLoader::FrameLoader() : _timerKey(new LoaderTimerKey) {}
 
 // Only reached after completion, when the timer is no longer scheduled; the
@@ -144,7 +156,7 @@ void FrameLoader::syncLoad() {
     if (_index < 0 || _index >= static_cast<int>(_resources.size())) return;
     const Resource& resource = _resources[static_cast<size_t>(_index)];
     auto it = kindLoaders().find(resource.kind);
-    if (it != kindLoaders().end() && it->second) it->second(resource.path);
+    if (it != kindLoaders().end()) it->second(resource.path);
     if (_resourceCallback) _resourceCallback();
 }
 

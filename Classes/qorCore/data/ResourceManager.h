@@ -59,17 +59,23 @@ private:
 // Loads a list of resources one per tick of its own timer, with a callback
 // after each and one at the end. Created with new; it destroys itself once
 // it has completed, after the callback that completed it has returned.
+//
+// Each kind goes to the owner that keeps it, so that a later request finds
+// the preloaded object:
+//   plist     kx::ParticleDataManager::getParticleValueMapBy (particle data)
+//   music     kx::SoundManager::preloadMusic
+//   sound     kx::SoundManager::preloadSound
+//   png, jpg  the engine's texture cache (Image decodes both)
+//   skeleton  kx::EditorDataManager::getSpineAnimationDataBy(path, "")
+//   texture   the atlas' frames into the engine's sprite-frame cache
+// json, xml, zip, sfx and pvr are skipped. A file that does not load logs
+// what its owner logs and counts as loaded; the list goes on.
 class FrameLoader {
 public:
     struct Resource {
         std::string path;
         kFrameLoaderType kind = kFrameLoaderJson;
     };
-    // How one kind is loaded. Music, sound, png and jpg are built in; the
-    // particle, skeleton and sprite-frame owners install theirs for the
-    // plist, skeleton and texture kinds. A kind with no loader is skipped.
-    using KindLoader = std::function<void(const std::string& path)>;
-    static void setKindLoader(kFrameLoaderType kind, KindLoader loader);
 
     FrameLoader();
 
