@@ -100,7 +100,7 @@ void Sequence::update(float t) {
             child->update(endlessProgress(child, now - start));
             return;
         }
-        if (!last && now + kActionTimeEpsilon >= start + duration) {
+        if (!last && now + kTimeEpsilon >= start + duration) {
             if (duration > 0 || !_currentFired) child->update(1.0f);
             if (!_target) return;
             child->stop();
@@ -110,7 +110,7 @@ void Sequence::update(float t) {
             continue;
         }
         if (duration <= 0) {
-            if (!_currentFired && now + kActionTimeEpsilon >= start) {
+            if (!_currentFired && now + kTimeEpsilon >= start) {
                 _currentFired = true;
                 child->update(1.0f);
             }
@@ -188,7 +188,7 @@ void Spawn::update(float t) {
         } else if (duration > 0 && duration >= _duration && !_endless) {
             // The longest child follows the spawn's own progress, overshoot included.
             child->update(t);
-        } else if (duration <= 0 || now + kActionTimeEpsilon >= duration) {
+        } else if (duration <= 0 || now + kTimeEpsilon >= duration) {
             _finished[i] = 1;
             child->update(1.0f);
             if (!_target) return;
@@ -277,7 +277,7 @@ void Repeat::update(float t) {
         return;
     }
     const double rounds = t >= 1.0f ? _times : static_cast<double>(t) * _times;
-    const double epsilon = kActionTimeEpsilon / innerDuration;
+    const double epsilon = kTimeEpsilon / innerDuration;
     while (_completed + 1 < _times && rounds + epsilon >= _completed + 1.0) {
         _inner->update(1.0f);
         if (!_target) return;
@@ -356,7 +356,7 @@ void RepeatForever::update(float t) {
         return;
     }
     // `t` counts passes since the start; time only moves forward across them.
-    const double epsilon = kActionTimeEpsilon / innerDuration;
+    const double epsilon = kTimeEpsilon / innerDuration;
     while (static_cast<double>(t) + epsilon >= _passes + 1.0) {
         _inner->update(1.0f);
         if (!_target) return;

@@ -15,9 +15,7 @@ bool ActionInterval::initWithDuration(float duration) {
     return true;
 }
 
-bool ActionInterval::isDone() const {
-    return !_endless && _stepped && _elapsed + kActionTimeEpsilon >= _duration;
-}
+bool ActionInterval::isDone() const { return !_endless && _stepped && _elapsed + kTimeEpsilon >= _duration; }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);

@@ -5,15 +5,12 @@
 #include <memory>
 #include <utility>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 namespace {
 const char* const kTag = "Scheduler";
-
-// Frame deltas are floats (1/60 is not exact); sums are kept in double and
-// compared with this slack so that sixty frames of 1/60 s make one second.
-constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 struct Scheduler::Impl {
@@ -165,7 +162,7 @@ void Scheduler::Impl::stepTimer(Target* t, Timer* timer, double dt, uint64_t fra
     }
     // One call per whole interval, up to one second's worth in a frame.
     const double interval = timer->interval;
-    const long maxCalls = std::max(1L, static_cast<long>(std::floor(1.0 / interval + kTimeEpsilon)));
+    const long maxCalls = std::max(1L, static_cast<long>(std::floor((1.0 + kTimeEpsilon) / interval)));
     for (long calls = 0; timer->elapsed + kTimeEpsilon >= interval; ++calls) {
         if (calls == maxCalls) {
             // A stalled frame: the ticks past the bound are dropped, the phase kept.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/Director.h"
@@ -12,8 +13,6 @@ namespace ui {
 namespace {
 const char* const kTag = "VideoPlayer";
 const char* const kClockKey = "VideoPlayer.clock";
-// Frame deltas are floats: sixty of 1/60 s fall a hair short of 1 s.
-constexpr double kTimeEpsilon = 1e-4;
 
 std::unordered_map<std::string, double>& durations() {
     static std::unordered_map<std::string, double> table;
