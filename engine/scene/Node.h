@@ -234,6 +234,8 @@ public:
     virtual void update(float dt);
     // Keyed callbacks: interval 0 means every frame. `repeat` is the number of
     // calls after the first (so repeat 0 calls once); kRepeatForever never ends.
+    // Timing as Scheduler::schedule: one call per whole interval elapsed, so a
+    // callback shorter than a frame runs several times in one frame.
     void schedule(const std::function<void(float)>& callback, const std::string& key);
     void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
     void schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat,
