@@ -68,9 +68,16 @@ bool GameApplication::applicationDidFinishLaunching() {
     // whichever search root happens to come first.
     kx::SingletonT<kx::FileEncryptManager>::getInstance()->active();
 
+    // The layout works in the view's design space, the one touches and drawing
+    // use. Both policies keep one side of the configured size and stretch the
+    // other to the frame's aspect (720 x 1280 asked on a 1080 x 2160 frame is
+    // 720 x 1440), so the design rectangle covers the whole screen; laying out
+    // against the configured size instead would leave a band the layout never
+    // reaches and put its top edge below the screen's.
+    const engine::Size layout = view->getDesignResolutionSize();
     kx::GlobleConfig* globle = kx::SingletonT<kx::GlobleConfig>::getInstance();
-    globle->designSize = design;
-    globle->halfDesignSize = engine::Size(design.width * 0.5f, design.height * 0.5f);
+    globle->designSize = layout;
+    globle->halfDesignSize = engine::Size(layout.width * 0.5f, layout.height * 0.5f);
     globle->packedImage = true;
 
     qor::PreloadScene* preload = qor::PreloadScene::create();

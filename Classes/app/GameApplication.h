@@ -6,6 +6,8 @@
 
 // The game's application object: turns the start-up configuration into a view,
 // a frame rate and a design resolution, and hands over to the preload scene.
+// The global design size (kx::GlobleConfig) is the view's design size after
+// the policy, so layout, drawing and touches share one space.
 class GameApplication : public engine::Application {
 public:
     GameApplication() = default;

@@ -32,10 +32,13 @@ public:
     void setResolutionType(ResolutonType type) { _resolutionType = type; }
     void setCommandLine(int index, const std::string& text);
 
+    // The design size asked for. The view keeps one side of it and fits the
+    // other to the frame's aspect; the launch lays out in the view's result.
     const engine::Size& getDesignResolutionSize() const { return _designResolutionSize; }
     const engine::Size& getFrameSize() const { return _frameSize; }
 
-    // Design-to-screen conversions (no caller in this game).
+    // Design-to-screen conversions against the global design size (no caller
+    // in this game).
     engine::Rect convertToAdaptiveRect(const engine::Rect& rect) const;
     engine::Vec2 convertToAdaptivePos(const engine::Size& size) const;
 

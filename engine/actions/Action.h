@@ -49,11 +49,16 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return _duration; }
     void setDuration(float d) { _duration = d; }
+    // Never done: a repeat-forever, or a composition that holds one (a
+    // sequence that reaches it stays on it). The duration is then that of one
+    // pass, and progress beyond 1 goes on counting passes.
+    bool isEndless() const { return _endless; }
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override = 0;
 
 protected:
     float _duration = 0;
+    bool _endless = false;  // fixed when the action is made
 };
 
 }  // namespace engine

@@ -23,6 +23,18 @@ void releaseActions(std::vector<FiniteTimeAction*>& actions) {
     for (FiniteTimeAction* a : held) a->release();
 }
 
+bool anyEndless(const std::vector<FiniteTimeAction*>& actions) {
+    return std::any_of(actions.begin(), actions.end(),
+                       [](const FiniteTimeAction* a) { return a->isEndless(); });
+}
+
+// Progress for an endless child `elapsed` seconds after its start: passes of
+// its duration, or one pass per update for one of no duration.
+float endlessProgress(const FiniteTimeAction* child, double elapsed) {
+    const double duration = child->getDuration();
+    return duration > 0 ? static_cast<float>(elapsed / duration) : 1.0f;
+}
+
 // A child still holds a target between its start and its stop.
 void stopIfRunning(Action* a) {
     if (a && a->getTarget()) a->stop();
@@ -41,6 +53,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
         at += a->getDuration();
     }
     s->initWithDuration(static_cast<float>(at));
+    s->_endless = anyEndless(s->_actions);
     s->autorelease();
     return s;
 }
@@ -67,7 +80,8 @@ void Sequence::update(float t) {
     if (!_target || _actions.empty()) return;
     const int count = static_cast<int>(_actions.size());
     const double end = _starts.back() + _actions.back()->getDuration();
-    const double now = t >= 1.0f ? end : t * end;
+    // An endless sequence's progress goes past 1 while it stays on its endless child.
+    const double now = t >= 1.0f && !_endless ? end : t * end;
 
     if (_current < 0) {
         _current = 0;
@@ -81,7 +95,12 @@ void Sequence::update(float t) {
         const double start = _starts[_current];
         const double duration = child->getDuration();
         const bool last = _current + 1 == count;
-        if (!last && now + kActionTimeEpsilon >= start + duration) {
+        if (child->isEndless()) {
+            // Never finishes: what comes after it never starts.
+            child->update(endlessProgress(child, now - start));
+            return;
+        }
+        if (!last && now + kTimeEpsilon >= start + duration) {
             if (duration > 0 || !_currentFired) child->update(1.0f);
             if (!_target) return;
             child->stop();
@@ -91,7 +110,7 @@ void Sequence::update(float t) {
             continue;
         }
         if (duration <= 0) {
-            if (!_currentFired && now + kActionTimeEpsilon >= start) {
+            if (!_currentFired && now + kTimeEpsilon >= start) {
                 _currentFired = true;
                 child->update(1.0f);
             }
@@ -130,6 +149,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0;
     for (FiniteTimeAction* a : s->_actions) longest = std::max(longest, a->getDuration());
     s->initWithDuration(longest);
+    s->_endless = anyEndless(s->_actions);
     s->_finished.assign(s->_actions.size(), 0);
     s->autorelease();
     return s;
@@ -163,10 +183,12 @@ void Spawn::update(float t) {
         if (_finished[i]) continue;
         FiniteTimeAction* child = _actions[i];
         const float duration = child->getDuration();
-        if (duration > 0 && duration >= _duration) {
+        if (child->isEndless()) {
+            child->update(endlessProgress(child, now));
+        } else if (duration > 0 && duration >= _duration && !_endless) {
             // The longest child follows the spawn's own progress, overshoot included.
             child->update(t);
-        } else if (duration <= 0 || now + kActionTimeEpsilon >= duration) {
+        } else if (duration <= 0 || now + kTimeEpsilon >= duration) {
             _finished[i] = 1;
             child->update(1.0f);
             if (!_target) return;
@@ -211,6 +233,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
     action->retain();
     r->_times = times;
     r->initWithDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
+    r->_endless = times > 0 && action->isEndless();  // its first round never ends
     r->autorelease();
     return r;
 }
@@ -235,6 +258,10 @@ void Repeat::stop() {
 void Repeat::update(float t) {
     if (!_target || _times == 0) return;
     const double innerDuration = _inner->getDuration();
+    if (_endless) {
+        _inner->update(innerDuration > 0 ? t * static_cast<float>(_times) : 1.0f);
+        return;
+    }
     if (innerDuration <= 0) {
         // Rounds of an instant action all happen at the one moment it has.
         if (t < 1.0f || _lastFired) return;
@@ -250,7 +277,7 @@ void Repeat::update(float t) {
         return;
     }
     const double rounds = t >= 1.0f ? _times : static_cast<double>(t) * _times;
-    const double epsilon = kActionTimeEpsilon / innerDuration;
+    const double epsilon = kTimeEpsilon / innerDuration;
     while (_completed + 1 < _times && rounds + epsilon >= _completed + 1.0) {
         _inner->update(1.0f);
         if (!_target) return;
@@ -283,6 +310,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     r->_inner = action;
     action->retain();
     r->initWithDuration(action->getDuration());
+    r->_endless = true;
     r->autorelease();
     return r;
 }
@@ -294,6 +322,7 @@ RepeatForever::~RepeatForever() {
 void RepeatForever::startWithTarget(Node* target) {
     stopIfRunning(_inner);
     ActionInterval::startWithTarget(target);
+    _passes = 0;
     _inner->startWithTarget(target);
 }
 
@@ -315,11 +344,27 @@ void RepeatForever::step(float dt) {
     }
 }
 
-void RepeatForever::update(float) {
-    if (!_warnedUpdate) {
-        _warnedUpdate = true;
-        ENGINE_LOGW("actions", "RepeatForever inside a composed action does not advance");
+void RepeatForever::update(float t) {
+    if (!_target) return;
+    const double innerDuration = _inner->getDuration();
+    if (innerDuration <= 0) {
+        // An instant action: one pass per update, as one per frame when stepped.
+        _inner->update(1.0f);
+        if (!_target) return;
+        _inner->stop();
+        _inner->startWithTarget(_target);
+        return;
     }
+    // `t` counts passes since the start; time only moves forward across them.
+    const double epsilon = kTimeEpsilon / innerDuration;
+    while (static_cast<double>(t) + epsilon >= _passes + 1.0) {
+        _inner->update(1.0f);
+        if (!_target) return;
+        _inner->stop();
+        _inner->startWithTarget(_target);
+        ++_passes;
+    }
+    _inner->update(static_cast<float>(std::max(0.0, static_cast<double>(t) - _passes)));
 }
 
 RepeatForever* RepeatForever::clone() const { return RepeatForever::create(_inner->clone()); }

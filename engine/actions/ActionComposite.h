@@ -15,6 +15,9 @@ namespace engine {
 // back before the current child's start extrapolates that child instead of
 // reopening a finished one, so instant children never fire twice.
 //
+// An endless child (a repeat-forever) never finishes: the sequence stays on
+// it, is never done, and the children after it never start.
+//
 // Children are retained. Null children are skipped; a sequence left with no
 // child takes no time and is done on its first step.
 class Sequence : public ActionInterval {
@@ -41,12 +44,12 @@ private:
     std::vector<double> _starts;              // start time of each child, seconds
     int _current = -1;                        // running child; -1 before the first update
     bool _currentFired = false;               // the current instant child has fired
-    bool _currentStopped = false;             // the current child was finished and stopped
 };
 
 // Runs its actions together; it lasts as long as the longest. A shorter child
 // is finished and stopped when its own time is up; instant children fire on the
-// first step.
+// first step. With an endless child (a repeat-forever) the spawn is endless:
+// that child runs for ever, the others finish at their own time.
 class Spawn : public ActionInterval {
 public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
@@ -73,7 +76,8 @@ private:
 };
 
 // Runs its action `times` times in a row; each round restarts the action on the
-// target (so a "By" action adds up). Lasts times x the action's duration.
+// target (so a "By" action adds up). Lasts times x the action's duration; over
+// an endless action its first round never ends.
 class Repeat : public ActionInterval {
 public:
     // Null for a null action.
@@ -98,8 +102,9 @@ private:
 
 // Runs its action again and again; never done. The time beyond the end of a
 // round carries into the next, so rounds do not drift. An action of no
-// duration runs once per frame. It only advances when stepped by the manager
-// (or by a Speed): placed inside a sequence or spawn it does nothing.
+// duration runs once per frame. Inside a sequence, spawn, repeat or ease it
+// runs the same way from the progress its parent gives it (its duration is one
+// round, progress past 1 counts rounds), and makes that parent endless.
 class RepeatForever : public ActionInterval {
 public:
     // Null for a null action.
@@ -118,7 +123,7 @@ public:
 
 private:
     ActionInterval* _inner = nullptr;  // retained
-    bool _warnedUpdate = false;
+    unsigned long _passes = 0;         // rounds finished when driven by a parent's update
 };
 
 // Steps its action with dt scaled by a factor that may change while it runs

@@ -1,5 +1,7 @@
 #include "engine/actions/ActionEase.h"
 
+#include <cmath>
+
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -19,6 +21,7 @@ ActionEase* ActionEase::create(EaseType type, ActionInterval* action, float peri
     e->_type = type;
     e->_period = period;
     e->initWithDuration(action->getDuration());
+    e->_endless = action->isEndless();
     e->autorelease();
     return e;
 }
@@ -40,6 +43,12 @@ void ActionEase::stop() {
 
 void ActionEase::update(float t) {
     if (!_target) return;
+    if (_endless) {
+        // The curve shapes each pass of an endless action.
+        const float pass = std::floor(t);
+        _inner->update(pass + ease::apply(_type, t - pass, _period));
+        return;
+    }
     _inner->update(ease::apply(_type, t, _period));
 }
 

@@ -7,7 +7,8 @@ namespace engine {
 
 // Runs an interval action through an easing curve: the inner action sees the
 // curve of this action's progress (which may leave [0, 1] for back and elastic
-// curves). Same duration as the inner action.
+// curves). Same duration as the inner action. Over an endless action (a
+// repeat-forever) it is endless too and the curve shapes each pass.
 class ActionEase : public ActionInterval {
 public:
     // Null (logged) for a null action. `period` matters to the elastic curves only.

@@ -15,7 +15,7 @@ bool ActionInterval::initWithDuration(float duration) {
     return true;
 }
 
-bool ActionInterval::isDone() const { return _stepped && _elapsed + kActionTimeEpsilon >= _duration; }
+bool ActionInterval::isDone() const { return !_endless && _stepped && _elapsed + kTimeEpsilon >= _duration; }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -27,7 +27,12 @@ void ActionInterval::step(float dt) {
     _stepped = true;
     _elapsed += dt;
     float t = 1.0f;
-    if (!isDone()) t = static_cast<float>(std::clamp(_elapsed / _duration, 0.0, 1.0));
+    if (_endless) {
+        // Progress counts passes without end; one of no duration is a pass per step.
+        if (_duration > 0) t = static_cast<float>(_elapsed / _duration);
+    } else if (!isDone()) {
+        t = static_cast<float>(std::clamp(_elapsed / _duration, 0.0, 1.0));
+    }
     update(t);
 }
 

@@ -1,13 +1,9 @@
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/base/FrameTime.h"
 
 namespace engine {
-
-// Elapsed time within this much of a boundary counts as having reached it, so
-// that a sum of float frame deltas (1/60 s is not exact in binary) ends an
-// action on the frame where it is due instead of one frame later.
-constexpr double kActionTimeEpsilon = 1e-5;
 
 // An action that runs over a duration.
 //

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/runtime/Director.h"
@@ -21,9 +22,6 @@ const char* const kTag = "AudioEngine";
 // Before every other per-frame update, so that a sound started by any update,
 // timer or action of a frame counts from the next frame on.
 constexpr int kTickPriority = INT_MIN;
-
-// Frame deltas are floats; thirty of them must add up to half a second.
-constexpr double kTimeEpsilon = 1e-6;
 
 // The scheduler wants a Ref to key the per-frame update on.
 class AudioTicker : public Ref {};

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/GLView.h"
 
 namespace engine {
@@ -70,6 +71,9 @@ bool Application::launch() {
 void Application::enterBackground() {
     if (_inBackground) return;
     _inBackground = true;
+    // The fingers on screen are gone with the focus: claimants hear of it
+    // before the game pauses.
+    Director::getInstance()->getEventDispatcher()->cancelAllTouches();
     applicationDidEnterBackground();
 }
 

@@ -68,7 +68,8 @@ public:
     // --- host side (platform glue, runner, tests) --------------------------
     // initGLContextAttrs, then applicationDidFinishLaunching; its result.
     bool launch();
-    // Calls applicationDidEnterBackground unless already in the background.
+    // Unless already in the background: cancels the fingers that are down
+    // (EventDispatcher::cancelAllTouches), then calls applicationDidEnterBackground.
     void enterBackground();
     // Calls applicationWillEnterForeground when in the background; otherwise nothing.
     void enterForeground();

@@ -228,6 +228,10 @@ void Director::setNextScene() {
         next->release();
         return;
     }
+    // Fingers down on the outgoing scene end here: its claimants hear it
+    // (cancelled) while still on stage, and nothing in the next scene gets a
+    // move or an end of a touch it never saw begin.
+    _eventDispatcher->cancelAllTouches();
     Scene* old = _runningScene;
     auto* oldTransition = dynamic_cast<TransitionScene*>(old);
     const bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;

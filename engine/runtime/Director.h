@@ -30,7 +30,8 @@ class Scheduler;
 //   6. the autorelease pool is drained.
 // Input arrives between frames and is dispatched as it arrives.
 //
-// A switch exits the outgoing scene (onExitTransitionDidStart, onExit, then
+// A switch first cancels every finger that is down (claimants get
+// onTouchCancelled), then exits the outgoing scene (onExitTransitionDidStart, onExit, then
 // cleanup when it is replaced or popped, not when pushed over) before the
 // incoming one enters (onEnter, onEnterTransitionDidFinish). A transition
 // (Transition.h) delays the outgoing scene's onExit and the incoming scene's

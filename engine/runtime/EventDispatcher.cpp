@@ -1,6 +1,7 @@
 #include "engine/runtime/EventDispatcher.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,10 +32,23 @@ struct EventDispatcher::Impl {
         bool ending = false;
     };
 
+    // The dispatch order of one kind of listener, kept until a listener comes
+    // or goes, the draw order of the scene graph changes or another scene
+    // runs. Pause, enable and visibility are checked per event instead.
+    struct OrderCache {
+        bool valid = false;
+        uint64_t listenersVersion = 0;
+        uint64_t drawOrderVersion = 0;
+        const Node* runningScene = nullptr;
+        std::vector<EventListener*> order;  // held by `listeners` while valid
+    };
+
     bool enabled = true;
     std::vector<EventListener*> listeners;  // retained, registration order
+    uint64_t listenersVersion = 0;          // bumped on every registration change
     uint64_t nextArrival = 1;
     std::vector<Finger> fingers;
+    std::map<std::pair<EventListener::Type, std::string>, OrderCache> orders;  // by type and id
 
     // --- registration -------------------------------------------------------
     bool canRegister(EventListener* listener) const {
@@ -55,11 +69,13 @@ struct EventDispatcher::Impl {
         listener->_isPaused = false;
         listener->_arrival = nextArrival++;
         listeners.push_back(listener);
+        ++listenersVersion;
     }
 
     void unregisterAt(size_t index) {
         EventListener* listener = listeners[index];
         listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(index));
+        ++listenersVersion;
         listener->_isRegistered = false;
         listener->_node = nullptr;
         listener->_nodeAlive.reset();
@@ -90,6 +106,21 @@ struct EventDispatcher::Impl {
         // can never fire again, so drop them here.
         unregisterIf(nodeGone);
 
+        OrderCache& cache = orders[{type, id ? *id : std::string()}];
+        const Node* scene = Director::getInstance()->getRunningScene();
+        const uint64_t drawOrder = Node::drawOrderVersion();
+        if (!cache.valid || cache.listenersVersion != listenersVersion ||
+            cache.drawOrderVersion != drawOrder || cache.runningScene != scene) {
+            cache.order = computeOrder(type, id);
+            cache.valid = true;
+            cache.listenersVersion = listenersVersion;
+            cache.drawOrderVersion = drawOrder;
+            cache.runningScene = scene;
+        }
+        return std::vector<RefPtr<EventListener>>(cache.order.begin(), cache.order.end());
+    }
+
+    std::vector<EventListener*> computeOrder(EventListener::Type type, const std::string* id) const {
         std::vector<EventListener*> below, graph, above;
         for (EventListener* l : listeners) {
             if (l->_type != type || (id && l->_listenerID != *id)) continue;
@@ -108,11 +139,11 @@ struct EventDispatcher::Impl {
         std::sort(above.begin(), above.end(), byPriority);
         if (!graph.empty()) sortByDrawOrder(graph);
 
-        std::vector<RefPtr<EventListener>> result;
+        std::vector<EventListener*> result;
         result.reserve(below.size() + graph.size() + above.size());
-        for (auto* l : below) result.emplace_back(l);
-        for (auto* l : graph) result.emplace_back(l);
-        for (auto* l : above) result.emplace_back(l);
+        result.insert(result.end(), below.begin(), below.end());
+        result.insert(result.end(), graph.begin(), graph.end());
+        result.insert(result.end(), above.begin(), above.end());
         return result;
     }
 

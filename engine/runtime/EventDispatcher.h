@@ -30,6 +30,12 @@ class Touch;
 // after all of it. Invisible nodes still get events: widgets decide for
 // themselves whether they react while hidden.
 //
+// The order of each kind of listener is kept from one event to the next and
+// worked out again only after a listener is added or removed, the draw order
+// of the scene graph changes (Node::drawOrderVersion: a child added, removed or
+// reordered, a local or global z set) or another scene runs; pausing,
+// enabling and visibility are checked on every event instead.
+//
 // Changes during a dispatch: the order is fixed when a dispatch starts, so a
 // listener added meanwhile takes part from the next event on; a listener
 // removed meanwhile gets nothing more, not even the rest of the current event.
@@ -86,7 +92,9 @@ public:
     // second begin) are ignored with a log line.
     void handleTouches(EventTouch::EventCode code, const std::vector<TouchPoint>& points);
     // Cancels every finger that is down: claimants get onTouchCancelled, the
-    // ids are freed. For scene changes and lost focus.
+    // ids are freed, and the finger's later reports are ignored. The director
+    // calls it when the running scene changes, the application when it goes
+    // to the background.
     void cancelAllTouches();
     // Fingers down now.
     size_t getActiveTouchCount() const;

@@ -25,9 +25,16 @@ struct GLContextAttrs {
 };
 
 // The window the game draws into. Here it is headless: a frame size in pixels
-// and the design-resolution mapping from screen points to design points.
-// Touches enter through handleTouches*, in screen points (y down, origin top
-// left, as a phone reports them).
+// and the design-resolution mapping from screen points to design points (the
+// renderer sizes its framebuffer and viewport from it).
+//
+// One space: the design size after the policy (getDesignResolutionSize, the
+// director's win size) is what the scene is drawn in and what touch locations
+// are measured in, so a finger on the screen point where a node is drawn gets
+// that node's world coordinates. Touches enter through handleTouches*, in
+// screen points (pixels, y down, origin top left, as a phone reports them),
+// and reach the event dispatcher as design points (y up) with the point in
+// the view (design units, y down).
 class GLView : public Ref {
 public:
     // A headless view of the default frame size.
@@ -75,9 +82,6 @@ public:
     void handleTouchesCancel(int num, const intptr_t ids[], const float xs[], const float ys[]);
     // Key released, with the engine's key code (the back key is 6).
     void handleKeyReleased(int keyCode);
-
-    bool isOpenGLReady() const { return true; }
-    void end() {}
 
 protected:
     GLView() = default;

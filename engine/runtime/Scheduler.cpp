@@ -5,15 +5,12 @@
 #include <memory>
 #include <utility>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 namespace {
 const char* const kTag = "Scheduler";
-
-// Frame deltas are floats (1/60 is not exact); sums are kept in double and
-// compared with this slack so that sixty frames of 1/60 s make one second.
-constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 struct Scheduler::Impl {
@@ -34,10 +31,9 @@ struct Scheduler::Impl {
         double delay = 0;
         unsigned int repeat = kRepeatForever;
         unsigned int calls = 0;
-        double elapsed = 0;    // towards the next call; carries the remainder over
-        double sinceCall = 0;  // since the previous call (or the scheduling): what the callback gets
+        double elapsed = 0;  // towards the next call; carries the remainder over
         bool delayDone = false;
-        uint64_t seq = 0;
+        uint64_t seq = 0;  // of the last (re-)scheduling: one made during a frame waits for the next
         bool dead = false;
     };
 
@@ -136,36 +132,50 @@ struct Scheduler::Impl {
         target->release();
     }
 
-    void stepTimer(Target* t, Timer* timer, double dt);
+    // Adds the frame's dt to a timer and makes the calls that are due.
+    void stepTimer(Target* t, Timer* timer, double dt, uint64_t frameSeq);
+    // One call; false when it was the timer's last.
+    bool fire(Target* t, Timer* timer, float arg);
 };
 
-void Scheduler::Impl::stepTimer(Target* t, Timer* timer, double dt) {
+void Scheduler::Impl::stepTimer(Target* t, Timer* timer, double dt, uint64_t frameSeq) {
     timer->elapsed += dt;
-    timer->sinceCall += dt;
-    bool due;
+    // The callback may unschedule or re-schedule the timer, or pause its
+    // target: then the catch-up of this frame stops.
+    auto stillDue = [&] { return !timer->dead && timer->seq < frameSeq && !t->paused; };
     if (!timer->delayDone && timer->delay > 0) {
-        due = timer->elapsed + kTimeEpsilon >= timer->delay;
-        if (due) {
-            timer->delayDone = true;
-            timer->elapsed = std::max(0.0, timer->elapsed - timer->delay);
-            // The first call comes with the delay; the interval counts from there.
-            if (timer->interval > 0) timer->elapsed = std::fmod(timer->elapsed, timer->interval);
-        }
-    } else if (timer->interval <= 0) {
-        due = true;
-        timer->elapsed = 0;
-    } else {
-        due = timer->elapsed + kTimeEpsilon >= timer->interval;
-        if (due) {
-            // At most one call per frame: ticks a long frame skipped are not
-            // made up, the phase is kept.
-            timer->elapsed = std::fmod(std::max(0.0, timer->elapsed - timer->interval), timer->interval);
+        if (timer->elapsed + kTimeEpsilon < timer->delay) return;
+        // The interval counts from the delay's end; what the frame had past it
+        // is kept for the catch-up below.
+        timer->delayDone = true;
+        timer->elapsed -= timer->delay;
+        if (!fire(t, timer, static_cast<float>(timer->delay)) || !stillDue()) return;
+        if (timer->interval <= 0) {
+            timer->elapsed = 0;
+            return;  // an every-frame timer runs once in the frame its delay ends
         }
     }
-    if (!due) return;
+    if (timer->interval <= 0) {
+        timer->elapsed = 0;
+        fire(t, timer, static_cast<float>(dt));
+        return;
+    }
+    // One call per whole interval, up to one second's worth in a frame.
+    const double interval = timer->interval;
+    const long maxCalls = std::max(1L, static_cast<long>(std::floor((1.0 + kTimeEpsilon) / interval)));
+    for (long calls = 0; timer->elapsed + kTimeEpsilon >= interval; ++calls) {
+        if (calls == maxCalls) {
+            // A stalled frame: the ticks past the bound are dropped, the phase kept.
+            timer->elapsed = std::fmod(timer->elapsed, interval);
+            return;
+        }
+        // The remainder may go a hair below zero; kept, so ticks never drift.
+        timer->elapsed -= interval;
+        if (!fire(t, timer, static_cast<float>(interval)) || !stillDue()) return;
+    }
+}
 
-    float arg = static_cast<float>(timer->sinceCall);
-    timer->sinceCall = 0;
+bool Scheduler::Impl::fire(Target* t, Timer* timer, float arg) {
     ++timer->calls;
     // A timer past its last call is gone before the callback runs, so the
     // callback may schedule the same key again.
@@ -173,6 +183,7 @@ void Scheduler::Impl::stepTimer(Target* t, Timer* timer, double dt) {
     Callback cb = timer->callback;  // the callback may replace or unschedule the timer
     if (last) killTimer(timer);
     invoke(t->target, cb, arg);
+    return !last;
 }
 
 Scheduler::Scheduler() : _impl(new Impl) {}
@@ -207,7 +218,7 @@ void Scheduler::update(float rawDt) {
             Impl::Timer* timer = t->timers[j].get();
             if (timer->dead || timer->seq >= frameSeq) continue;
             if (t->paused) break;  // paused by an earlier timer of the same target
-            d.stepTimer(t, timer, dt);
+            d.stepTimer(t, timer, dt, frameSeq);
         }
     }
 
@@ -258,15 +269,15 @@ void Scheduler::schedule(Callback callback, Ref* target, float interval, unsigne
         t->timers.push_back(std::make_unique<Impl::Timer>());
         timer = t->timers.back().get();
         timer->key = key;
-        timer->seq = d.nextSeq++;
     }
+    // A replaced key starts like a new one: not in the frame it was replaced in.
+    timer->seq = d.nextSeq++;
     timer->callback = std::move(callback);
     timer->interval = interval;
     timer->delay = delay;
     timer->repeat = repeat;
     timer->calls = 0;
     timer->elapsed = 0;
-    timer->sinceCall = 0;
     timer->delayDone = false;
 }
 

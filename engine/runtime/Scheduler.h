@@ -22,10 +22,9 @@ constexpr unsigned int kRepeatForever = UINT_MAX - 1;
 //   2. keyed timers, target by target in the order the targets were first
 //      scheduled, each target's timers in the order they were added.
 // (The director steps the action manager right after this, so actions see
-// the frame after every update and timer.) Paused targets are skipped. Schedules added during a frame first run in the
-// next frame; schedules removed during a frame never run again, not even later
-// in the same frame. A target stays alive (retained) while its own callback
-// runs, so a callback may remove its own node.
+// the frame after every update and timer.) Paused targets are skipped. Schedules added during a frame first
+// run in the next frame; schedules removed during a frame never run again, not even later in the same frame.
+// A target stays alive (retained) while its own callback runs, so a callback may remove its own node.
 //
 // The main-thread queue (`performFunctionInMainThread`) is the only entry safe
 // from other threads. The director runs it at the start of each frame: only
@@ -58,17 +57,20 @@ public:
     // that has keeps its pause state.
     //
     // Timing: the frame's dt (scaled) adds to the timer's elapsed time while
-    // its target is not paused, starting with the first frame after the call.
-    // With a delay the first call comes in the frame the elapsed time reaches
-    // the delay; then (and without a delay from the start) it comes each time
-    // the elapsed time reaches the interval, the remainder carried over. A
-    // timer fires at most once per frame: when a frame is longer than the
-    // interval (or an interval is shorter than a frame) the skipped ticks are
-    // dropped, not made up later, and the phase is kept. So a 0.01 s timer at
-    // 60 frames a second runs once a frame, and every value it shows is drawn.
-    // The callback gets the time since its previous call (since scheduling for
-    // the first call, so the delay is included): the sum of what it receives is
-    // the time it has been scheduled.
+    // its target is not paused, starting with the first frame after the call
+    // (a key re-scheduled during a frame, even from its own callback, waits for
+    // the next frame like a new one). With a delay the first call comes in the
+    // frame the elapsed time reaches the delay, and gets the delay. From then
+    // on (and without a delay from the start) the timer is called once for
+    // each whole interval elapsed, the remainder carried over, and each call
+    // gets the interval: a timer shorter than the frame is called several
+    // times in one frame (a 0.01 s timer at 60 frames a second is called 100
+    // times in 60 frames), so counts kept by ticks follow the clock. The
+    // catch-up of one frame is bounded to one second's worth of intervals;
+    // ticks past it (a stalled frame) are dropped and the phase kept. An
+    // interval of 0 is called once a frame with the frame's dt. Calls stop
+    // for the frame as soon as the callback unschedules or re-schedules the
+    // timer or pauses its target, and after the last of `repeat`.
     void schedule(Callback callback, Ref* target, float interval, unsigned int repeat, float delay,
                   bool paused, const std::string& key);
     void schedule(Callback callback, Ref* target, float interval, bool paused, const std::string& key) {

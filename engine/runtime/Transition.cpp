@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -10,8 +11,6 @@
 namespace engine {
 namespace {
 const char* const kTag = "Transition";
-// Frame deltas are floats; thirty frames of 1/60 s must make half a second.
-constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 TransitionScene::TransitionScene() = default;

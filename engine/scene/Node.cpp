@@ -20,6 +20,7 @@ const char* const kTag = "Node";
 // Arrival numbers are global so that a child re-added elsewhere or reordered
 // always goes last among its equals.
 unsigned int gNextArrival = 0;
+uint64_t gDrawOrderVersion = 0;
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
@@ -66,6 +67,7 @@ Node::~Node() {
     if (EventDispatcher* ed = getEventDispatcher()) ed->removeEventListenersForTarget(this);
     std::vector<Node*> children;
     children.swap(_children);
+    if (!children.empty()) ++gDrawOrderVersion;  // its children become roots
     for (Node* c : children) c->_parent = nullptr;
     for (Node* c : children) c->release();
     if (_userObject) _userObject->release();
@@ -105,6 +107,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->_tag = tag;
     child->_orderOfArrival = ++gNextArrival;
     _reorderChildDirty = true;
+    ++gDrawOrderVersion;
     if (child->_usingNormalizedPosition) child->setNormalizedPosition(child->_normalizedPosition);
 
     if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(_displayedOpacity);
@@ -138,6 +141,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (it != _children.end()) {
         _children.erase(it);
         child->_parent = nullptr;
+        ++gDrawOrderVersion;
         if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(255);
         if (_cascadeColorEnabled) child->updateDisplayedColor(Color3B::WHITE);
         child->release();
@@ -226,7 +230,21 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++gNextArrival;
     _reorderChildDirty = true;
+    ++gDrawOrderVersion;
 }
+
+void Node::childrenOrderChanged() {
+    _reorderChildDirty = true;
+    ++gDrawOrderVersion;
+}
+
+void Node::setGlobalZOrder(float z) {
+    if (z == _globalZOrder) return;
+    _globalZOrder = z;
+    ++gDrawOrderVersion;
+}
+
+uint64_t Node::drawOrderVersion() { return gDrawOrderVersion; }
 
 void Node::setLocalZOrder(int z) {
     if (z == _localZOrder) return;  // keeps its place among its equals

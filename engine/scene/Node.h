@@ -61,7 +61,9 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <class T>
-    T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    T* getChildByName(const std::string& name) const {
+        return dynamic_cast<T*>(getChildByName(name));
+    }
     // Depth-first search of the whole subtree (children before grandchildren
     // of later siblings); null when none matches.
     Node* findChildByName(const std::string& name) const;
@@ -73,10 +75,15 @@ public:
     virtual void reorderChild(Node* child, int localZOrder);
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
-    virtual void setGlobalZOrder(float z) { _globalZOrder = z; }
+    virtual void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return _globalZOrder; }
     // Sorts children by (local z order, arrival order); cheap when already sorted.
     void sortAllChildren() const;
+    // Changes whenever the draw order of any tree may have changed (a child
+    // added or removed, a local or global z set, a child reordered), so
+    // whoever orders things by it (the event dispatcher) can keep the result
+    // until then. Visibility does not count.
+    static uint64_t drawOrderVersion();
 
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
@@ -96,14 +103,20 @@ public:
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return _position; }
-    void getPosition(float* x, float* y) const { *x = _position.x; *y = _position.y; }
+    void getPosition(float* x, float* y) const {
+        *x = _position.x;
+        *y = _position.y;
+    }
     void setPositionX(float x) { setPosition(Vec2(x, _position.y)); }
     void setPositionY(float y) { setPosition(Vec2(_position.x, y)); }
     float getPositionX() const { return _position.x; }
     float getPositionY() const { return _position.y; }
     virtual void setPositionZ(float z);
     float getPositionZ() const { return _positionZ; }
-    void setPosition3D(const Vec3& p) { setPosition(Vec2(p.x, p.y)); setPositionZ(p.z); }
+    void setPosition3D(const Vec3& p) {
+        setPosition(Vec2(p.x, p.y));
+        setPositionZ(p.z);
+    }
     Vec3 getPosition3D() const { return {_position.x, _position.y, _positionZ}; }
     // Position as a fraction of the parent's content size.
     void setNormalizedPosition(const Vec2& p);
@@ -120,7 +133,10 @@ public:
     const Size& getContentSize() const { return _contentSize; }
 
     virtual void setScale(float scale);
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     virtual void setScaleX(float sx);
     virtual void setScaleY(float sy);
     virtual void setScaleZ(float sz);
@@ -218,6 +234,8 @@ public:
     virtual void update(float dt);
     // Keyed callbacks: interval 0 means every frame. `repeat` is the number of
     // calls after the first (so repeat 0 calls once); kRepeatForever never ends.
+    // Timing as Scheduler::schedule: one call per whole interval elapsed, so a
+    // callback shorter than a frame runs several times in one frame.
     void schedule(const std::function<void(float)>& callback, const std::string& key);
     void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
     void schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat,
@@ -253,10 +271,10 @@ protected:
     Node();
     Mat4 transform(const Mat4& parentTransform) const { return parentTransform * getNodeToParentTransform(); }
     void markTransformDirty() { _transformDirty = true; }
-    void childrenOrderChanged() { _reorderChildDirty = true; }
+    void childrenOrderChanged();
 
-    Node* _parent = nullptr;                // not retained
-    mutable std::vector<Node*> _children;   // retained
+    Node* _parent = nullptr;               // not retained
+    mutable std::vector<Node*> _children;  // retained
     int _localZOrder = 0;
     float _globalZOrder = 0;
     unsigned int _orderOfArrival = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Clock.h"
+#include "engine/base/FrameTime.h"
 #include "engine/runtime/Director.h"
 
 namespace engine::testing {
@@ -11,11 +12,13 @@ void step(int frames) {
     for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(kFrameSeconds);
 }
 
-// The slack keeps exact multiples of a frame (0.5 s = 30 frames) from
-// rounding up to one frame more through float error.
+// The frames after which `seconds` count as elapsed by the same slack the
+// engine's clocks use, so exact multiples of a frame (0.5 s = 30 frames) do not
+// round up to one frame more through float error, and advance(d) runs exactly
+// the frames after which a d-second action or timer is due.
 int framesFor(float seconds) {
     if (!(seconds > 0)) return 0;
-    return static_cast<int>(std::ceil(static_cast<double>(seconds) * 60.0 - 1e-4));
+    return static_cast<int>(std::ceil((static_cast<double>(seconds) - kTimeEpsilon) * 60.0));
 }
 
 int advance(float seconds) {

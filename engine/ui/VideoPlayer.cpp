@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/base/EmptyString.h"
+#include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/Director.h"
@@ -13,8 +14,6 @@ namespace ui {
 namespace {
 const char* const kTag = "VideoPlayer";
 const char* const kClockKey = "VideoPlayer.clock";
-// Frame deltas are floats: sixty of 1/60 s fall a hair short of 1 s.
-constexpr double kTimeEpsilon = 1e-4;
 
 std::unordered_map<std::string, double>& durations() {
     static std::unordered_map<std::string, double> table;

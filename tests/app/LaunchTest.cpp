@@ -98,6 +98,7 @@ struct PolicyCase {
     float w, h;
     StartupConfig::ResolutonType cls;
     engine::ResolutionPolicy policy;
+    engine::Size layout;  // 720 x 1334 asked: one side kept, the other follows the frame
 };
 
 class LaunchPolicy : public Launch, public ::testing::WithParamInterface<PolicyCase> {};
@@ -113,17 +114,23 @@ TEST_P(LaunchPolicy, KeepsAnExistingViewAndPicksThePolicyByAspect) {
     EXPECT_EQ(view->getViewName(), "kept");
     EXPECT_EQ(kx::SingletonT<StartupConfig>::getInstance()->getResolutionType(), c.cls);
     EXPECT_EQ(view->getResolutionPolicy(), c.policy);
-    EXPECT_EQ(kx::SingletonT<kx::GlobleConfig>::getInstance()->designSize, engine::Size(720, 1334));
+    EXPECT_EQ(kx::SingletonT<kx::GlobleConfig>::getInstance()->designSize, c.layout)
+        << "the layout shares the view's design size";
+    EXPECT_EQ(view->getDesignResolutionSize(), c.layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, LaunchPolicy,
     ::testing::Values(
-        PolicyCase{1080, 2160, StartupConfig::RESOLUTION_2, engine::ResolutionPolicy::FIXED_WIDTH},
-        PolicyCase{1536, 2048, StartupConfig::RESOLUTION_3, engine::ResolutionPolicy::FIXED_HEIGHT},
-        PolicyCase{1080, 1728, StartupConfig::RESOLUTION_1, engine::ResolutionPolicy::FIXED_HEIGHT},
+        PolicyCase{
+            1080, 2160, StartupConfig::RESOLUTION_2, engine::ResolutionPolicy::FIXED_WIDTH, {720, 1440}},
+        PolicyCase{
+            1536, 2048, StartupConfig::RESOLUTION_3, engine::ResolutionPolicy::FIXED_HEIGHT, {1001, 1334}},
+        PolicyCase{
+            1080, 1728, StartupConfig::RESOLUTION_1, engine::ResolutionPolicy::FIXED_HEIGHT, {834, 1334}},
         // Below every threshold: class 0 stays, fixed width.
-        PolicyCase{1024, 1024, StartupConfig::RESOLUTION_0, engine::ResolutionPolicy::FIXED_WIDTH}));
+        PolicyCase{
+            1024, 1024, StartupConfig::RESOLUTION_0, engine::ResolutionPolicy::FIXED_WIDTH, {720, 720}}));
 
 TEST_F(Launch, BadDesignSizeInTheFileNeverReachesTheView) {
     writeConfig(R"({"designResolutionSize_w": 0, "designResolutionSize_h": "tall"})");

@@ -106,6 +106,45 @@ TEST_F(CompositionTiming, RepeatForeverOfAnInstantActionRunsOncePerFrame) {
     EXPECT_EQ(fired, std::vector<int>({1, 2, 3}));
 }
 
+// A repeat-forever nested in a composition runs as it does on its own, and
+// the composition never ends.
+TEST_F(CompositionTiming, RepeatForeverInsideASequenceRunsAndTheSequenceStaysOnIt) {
+    node->runAction(Sequence::create(
+        DelayTime::create(0.5f), record(other),
+        RepeatForever::create(Sequence::create(DelayTime::create(0.25f), record(fired))), record(other)));
+    stepFrames(120);
+    EXPECT_EQ(other, std::vector<int>({30})) << "what follows the endless child never runs";
+    EXPECT_EQ(fired, std::vector<int>({45, 60, 75, 90, 105, 120}));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(CompositionTiming, RepeatForeverInsideASpawnRunsOnAfterTheOthersFinish) {
+    node->runAction(Sequence::create(
+        Spawn::create(MoveBy::create(0.5f, Vec2(50, 0)),
+                      RepeatForever::create(Sequence::create(DelayTime::create(0.25f), record(fired)))),
+        record(other)));
+    stepFrames(30);
+    EXPECT_EQ(node->getPosition(), Vec2(60, 20));
+    stepFrames(90);
+    EXPECT_EQ(fired, std::vector<int>({15, 30, 45, 60, 75, 90, 105, 120}));
+    EXPECT_EQ(node->getPosition(), Vec2(60, 20)) << "the finished move stays where it ended";
+    EXPECT_TRUE(other.empty());
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(CompositionTiming, EaseOverRepeatForeverShapesEveryRound) {
+    node->runAction(EaseQuadraticIn::create(RepeatForever::create(MoveBy::create(1.0f, Vec2(100, 0)))));
+    const struct {
+        int frames;
+        float x;
+    } checks[] = {{30, 35}, {30, 110}, {30, 135}, {30, 210}};
+    for (const auto& c : checks) {
+        stepFrames(c.frames);
+        EXPECT_NEAR(node->getPositionX(), c.x, 1e-2) << "frame " << frame;
+    }
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
 // A call that runs the next action: each link of the chain takes its own
 // duration, no frame lost in between.
 TEST_F(CompositionTiming, ChainedActionsAddUpExactly) {

@@ -2,6 +2,8 @@
 #include <thread>
 
 #include "CoreFixture.h"
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstant.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/Transition.h"
 
@@ -254,6 +256,35 @@ TEST_F(FrameLoopTest, ResetDuringATransitionLeavesNothingBehind) {
     EXPECT_TRUE(aDestroyed);
     EXPECT_TRUE(bDestroyed);
     EXPECT_EQ(log, (Log{"A.exit", "B.exit", "B.cleanup", "A.cleanup"}));
+}
+
+// The frame driver, the timers and the actions share one time slack: a wait
+// of d seconds is over after exactly framesFor(d) frames, by every clock.
+TEST_F(FrameLoopTest, FrameDriverRoundsTimesToTheFramesTheClocksAgreeOn) {
+    const struct {
+        float seconds;
+        int frames;
+    } cases[] = {{0, 0},     {1.0f / 60, 1}, {0.1f, 6},  {0.25f, 15}, {0.3f, 18},
+                 {0.5f, 30}, {0.51f, 31},    {1.0f, 60}, {2.5f, 150}, {1.0f / 3, 20}};
+    engine::Scheduler* scheduler = director()->getScheduler();
+    LoggedScene* scene = LoggedScene::create("S", &log);
+    runAndEnter(scene);
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::testing::framesFor(c.seconds), c.frames) << c.seconds;
+        if (c.frames == 0) continue;
+        const int start = static_cast<int>(director()->getTotalFrames());
+        int timerFrame = -1, actionFrame = -1;
+        scheduler->schedule(
+            [&](float) { timerFrame = static_cast<int>(director()->getTotalFrames()) - start + 1; }, scene, 0,
+            0, c.seconds, false, "wait");
+        scene->runAction(engine::Sequence::create(
+            engine::DelayTime::create(c.seconds), engine::CallFunc::create([&] {
+                actionFrame = static_cast<int>(director()->getTotalFrames()) - start + 1;
+            })));
+        engine::testing::advance(c.seconds);
+        EXPECT_EQ(timerFrame, c.frames) << c.seconds;
+        EXPECT_EQ(actionFrame, c.frames) << c.seconds;
+    }
 }
 
 TEST_F(FrameLoopTest, WindowSizesComeFromTheView) {

@@ -65,12 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
         TimerCase{"RepeatZeroCallsOnce", 0, 0, 0, 5, {1}}, TimerCase{"OnceAfterADelay", 0, 0, 0.5f, 40, {30}},
         TimerCase{"DelayThenInterval", 0.05f, 1, 0.1f, 20, {6, 9}},
         TimerCase{"DelayThenEveryFrame", 0, 2, 0.05f, 10, {3, 4, 5}},
-        TimerCase{"ShorterThanAFrameFiresOncePerFrame", 0.01f, kRepeatForever, 0, 4, {1, 2, 3, 4}},
+        // One call per whole interval: 1.67 intervals a frame make 1, 2, 2, 1 calls.
+        TimerCase{"ShorterThanAFrameCatchesUp", 0.01f, kRepeatForever, 0, 4, {1, 2, 2, 3, 3, 4}},
+        TimerCase{"ShorterThanAFrameStopsAfterItsRepeats", 0.01f, 2, 0, 4, {1, 2, 2}},
+        TimerCase{"DelayThenShortIntervalsInTheSameFrame", 0.005f, 3, 0.01f, 4, {1, 1, 2, 2}},
         TimerCase{"OneSecondIsSixtyFrames", 1.0f, kRepeatForever, 0, 120, {60, 120}},
         TimerCase{"QuarterSecondsKeepTheirPhase", 0.25f, kRepeatForever, 0, 60, {15, 30, 45, 60}}),
     [](const ::testing::TestParamInfo<TimerCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SchedulerTest, TimerCallbackGetsTheTimeSinceItsPreviousCall) {
+TEST_F(SchedulerTest, TimerCallbackGetsTheDelayThenTheInterval) {
     std::vector<float> dts;
     scheduler()->schedule([&](float dt) { dts.push_back(dt); }, target, 0.05f, 2, 0.1f, false, "t");
     step(30);
@@ -80,18 +83,40 @@ TEST_F(SchedulerTest, TimerCallbackGetsTheTimeSinceItsPreviousCall) {
     EXPECT_NEAR(dts[2], 0.05f, 1e-4);
 }
 
-TEST_F(SchedulerTest, ALongFrameFiresATimerOnce) {
-    int calls = 0;
-    float got = 0;
-    scheduler()->schedule(
-        [&](float dt) {
-            ++calls;
-            got = dt;
-        },
-        target, 0.1f, false, "t");
+TEST_F(SchedulerTest, ALongFrameCallsATimerOncePerWholeInterval) {
+    std::vector<float> dts;
+    scheduler()->schedule([&](float dt) { dts.push_back(dt); }, target, 0.1f, false, "t");
     engine::Director::getInstance()->mainLoop(0.35f);
-    EXPECT_EQ(calls, 1);
-    EXPECT_NEAR(got, 0.35f, 1e-5);
+    ASSERT_EQ(dts.size(), 3u);
+    for (float dt : dts) EXPECT_NEAR(dt, 0.1f, 1e-6) << "each call gets the interval";
+    engine::Director::getInstance()->mainLoop(0.05f);
+    EXPECT_EQ(dts.size(), 4u) << "the 0.05 s left over counts towards the next call";
+}
+
+// A bar that moves one point per 0.01 s tick reaches 100 points in one second
+// of frames, not one point a frame.
+TEST_F(SchedulerTest, TicksOfAHundredthOfASecondCountOneSecondInSixtyFrames) {
+    int points = 0;
+    scheduler()->schedule(
+        [&](float) {
+            if (++points == 100) scheduler()->unschedule("bar", target);
+        },
+        target, 0.01f, false, "bar");
+    step(59);
+    EXPECT_EQ(points, 98);
+    step(1);
+    EXPECT_EQ(points, 100);
+    EXPECT_FALSE(scheduler()->isScheduled("bar", target));
+}
+
+TEST_F(SchedulerTest, AStalledFrameCatchesUpAtMostOneSecondOfTicks) {
+    std::vector<int> calls;
+    scheduler()->schedule([&](float) { calls.push_back(frame()); }, target, 0.25f, false, "t");
+    engine::Director::getInstance()->mainLoop(10.0f);
+    EXPECT_EQ(calls, (std::vector<int>{1, 1, 1, 1})) << "one second's worth of a 10 s frame";
+    step(15);
+    EXPECT_EQ(calls.size(), 5u) << "the dropped ticks are not made up, the phase is kept";
+    EXPECT_EQ(calls.back(), 16);
 }
 
 TEST_F(SchedulerTest, UpdatesRunByPriorityThenSchedulingOrderBeforeTimers) {
@@ -183,6 +208,37 @@ TEST_F(SchedulerTest, CallbackMayUnscheduleOrRescheduleItself) {
     step(5);
     EXPECT_EQ(rounds, 3);
     EXPECT_FALSE(scheduler()->isScheduled("again", target));
+}
+
+TEST_F(SchedulerTest, ReschedulingAKeyDuringAFrameWaitsForTheNextFrame) {
+    std::vector<std::string> calls;
+    RefPtr<Probe> other(new Probe(nullptr));
+    other->release();
+    // "first" runs before "second" (its target was scheduled first) and
+    // replaces "second" each frame: a replaced key starts like a new one.
+    scheduler()->schedule(
+        [&](float) {
+            calls.push_back("first");
+            scheduler()->schedule([&](float) { calls.push_back("second"); }, other.get(), 0, false, "second");
+        },
+        target, 0, 1, 0, false, "first");
+    scheduler()->schedule([&](float) { calls.push_back("old second"); }, other.get(), 0, false, "second");
+    step(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    step(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "second"}));
+    scheduler()->unscheduleAllForTarget(other.get());
+}
+
+TEST_F(SchedulerTest, CallbackReschedulingItselfEndsTheCatchUpOfItsFrame) {
+    int calls = 0;
+    std::function<void(float)> tick = [&](float) {
+        ++calls;
+        scheduler()->schedule(tick, target, 0.001f, false, "tick");
+    };
+    scheduler()->schedule(tick, target, 0.001f, false, "tick");
+    step(3);
+    EXPECT_EQ(calls, 3) << "each re-scheduling ends its frame's catch-up: one call a frame";
 }
 
 TEST_F(SchedulerTest, PausedTargetSkipsFramesAndResumesWhereItWas) {

@@ -14,7 +14,7 @@ class GlobleConfig {
 public:
     engine::Size firstSize{60, 60};          // read by nothing in this game
     engine::Size fixedDesignSize{854, 480};  // never changed
-    engine::Size designSize{854, 480};       // the design resolution, set at launch
+    engine::Size designSize{854, 480};       // the view's design size after its policy, set at launch
     engine::Size halfDesignSize{427, 240};   // half of designSize, set at launch
     engine::Size secondSize{1125, 2436};     // read by nothing in this game
 
