@@ -19,16 +19,15 @@
 #ifndef GL_TEXTURE_BORDER_COLOR_OES
 #define GL_TEXTURE_BORDER_COLOR_OES 0x1004
 #endif
-// OpenGL ES 3 names, for multisampling the window on a context that has it
-// (the functions are looked up, so the ES 2 headers and library suffice).
-#define GAME_GL_READ_FRAMEBUFFER 0x8CA8
-#define GAME_GL_DRAW_FRAMEBUFFER 0x8CA9
-#define GAME_GL_MAX_SAMPLES 0x8D57
 
 namespace engine {
 namespace {
 
 constexpr const char* kTag = "render";
+
+// OpenGL ES 3 names, for multisampling the window on a context that has it
+// (the functions are looked up, so the ES 2 headers and library suffice).
+constexpr GLenum kReadFramebuffer = 0x8CA8, kDrawFramebuffer = 0x8CA9, kMaxSamples = 0x8D57;
 
 struct FormatInfo {
     GLenum format;
@@ -555,8 +554,8 @@ public:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         if (_boundTarget == 0 && _resolveFbo) {
             // Samples cannot be read: they are resolved into a plain buffer first.
-            glBindFramebuffer(GAME_GL_READ_FRAMEBUFFER, _defaultFbo);
-            glBindFramebuffer(GAME_GL_DRAW_FRAMEBUFFER, _resolveFbo);
+            glBindFramebuffer(kReadFramebuffer, _defaultFbo);
+            glBindFramebuffer(kDrawFramebuffer, _resolveFbo);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             _blitFramebuffer(0, 0, _defaultWidth, _defaultHeight, 0, 0, _defaultWidth, _defaultHeight,
                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -797,7 +796,7 @@ private:
             _blitFramebuffer = reinterpret_cast<BlitFramebuffer>(eglGetProcAddress("glBlitFramebuffer"));
             _storageMultisample =
                 reinterpret_cast<StorageMultisample>(eglGetProcAddress("glRenderbufferStorageMultisample"));
-            if (_blitFramebuffer && _storageMultisample) glGetIntegerv(GAME_GL_MAX_SAMPLES, &_maxSamples);
+            if (_blitFramebuffer && _storageMultisample) glGetIntegerv(kMaxSamples, &_maxSamples);
         }
         GLint maxAttributes = 8;
         glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxAttributes);
