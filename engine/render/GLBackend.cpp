@@ -681,27 +681,20 @@ private:
     bool chooseConfig(const GLContextAttrs& want, EGLConfig* config, GLContextAttrs* has) const {
         auto atLeast = [](int v) { return static_cast<EGLint>(std::max(v, 0)); };
         const EGLint samples = atLeast(want.multisamplingCount);
-        const EGLint attribs[] = {EGL_RENDERABLE_TYPE,
-                                  EGL_OPENGL_ES2_BIT,
-                                  EGL_SURFACE_TYPE,
-                                  EGL_PBUFFER_BIT,
-                                  EGL_RED_SIZE,
-                                  atLeast(want.redBits),
-                                  EGL_GREEN_SIZE,
-                                  atLeast(want.greenBits),
-                                  EGL_BLUE_SIZE,
-                                  atLeast(want.blueBits),
-                                  EGL_ALPHA_SIZE,
-                                  atLeast(want.alphaBits),
-                                  EGL_DEPTH_SIZE,
-                                  atLeast(want.depthBits),
-                                  EGL_STENCIL_SIZE,
-                                  atLeast(want.stencilBits),
-                                  EGL_SAMPLE_BUFFERS,
-                                  samples > 0 ? 1 : 0,
-                                  EGL_SAMPLES,
-                                  samples,
-                                  EGL_NONE};
+        // clang-format off
+        const EGLint attribs[] = {
+            EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+            EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+            EGL_RED_SIZE, atLeast(want.redBits),
+            EGL_GREEN_SIZE, atLeast(want.greenBits),
+            EGL_BLUE_SIZE, atLeast(want.blueBits),
+            EGL_ALPHA_SIZE, atLeast(want.alphaBits),
+            EGL_DEPTH_SIZE, atLeast(want.depthBits),
+            EGL_STENCIL_SIZE, atLeast(want.stencilBits),
+            EGL_SAMPLE_BUFFERS, samples > 0 ? 1 : 0,
+            EGL_SAMPLES, samples,
+            EGL_NONE};
+        // clang-format on
         EGLint count = 0;
         if (!eglChooseConfig(_display, attribs, nullptr, 0, &count) || count < 1) return false;
         std::vector<EGLConfig> configs(static_cast<size_t>(count));
