@@ -33,14 +33,18 @@ bool FontAtlas::place(Page& page, int width, int height, int* x, int* y) const {
 FontAtlas::Slot FontAtlas::add(const uint8_t* coverage, int width, int height) {
     Slot slot;
     if (!coverage || width <= 0 || height <= 0) return slot;
+    if (!fits(width, height)) {
+        ENGINE_LOGE(kTag, "a %dx%d glyph bitmap is larger than a %dx%d glyph page; not added", width, height,
+                    _pageSize, _pageSize);
+        return slot;
+    }
     int x = 0, y = 0;
     int index = -1;
     // Only the last page has free shelves: earlier ones were full when it was opened.
     if (!_pages.empty() && place(_pages.back(), width, height, &x, &y)) index = getPageCount() - 1;
     if (index < 0) {
         Page page;
-        page.width = std::max(_pageSize, width + 2 * kGap);
-        page.height = std::max(_pageSize, height + 2 * kGap);
+        page.width = page.height = _pageSize;
         page.texels.assign(static_cast<size_t>(page.width) * page.height, 0);
         _pages.push_back(std::move(page));
         index = getPageCount() - 1;

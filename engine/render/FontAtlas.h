@@ -24,15 +24,20 @@ public:
         int width = 0, height = 0;
     };
 
-    // Pages are `pageSize` texels square; a bitmap larger than that gets a
-    // page of its own.
+    // Pages are `pageSize` texels square (at least 16), never larger.
     explicit FontAtlas(int pageSize = 512);
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
     // Copies a `width` x `height` coverage bitmap (rows top first, tightly
-    // packed) into a page. An empty bitmap takes no room (page -1).
+    // packed) into a page. An empty bitmap takes no room (page -1); one that
+    // does not fit a page with its gap is refused (page -1, logged).
     Slot add(const uint8_t* coverage, int width, int height);
+    // Whether a `width` x `height` bitmap fits a page with its gap.
+    bool fits(long width, long height) const {
+        return width <= _pageSize - 2 * kGap && height <= _pageSize - 2 * kGap;
+    }
+    int getPageSize() const { return _pageSize; }
 
     // The page's texture, uploaded when it changed; null for a page that does
     // not exist or a texture that could not be made.

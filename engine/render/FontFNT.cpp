@@ -167,8 +167,17 @@ bool FntConfig::parse(const std::string& text, FntConfig* out, std::string* erro
     }
 
     if (!haveCommon) return fail(0, "there is no \"common\" line with the line height");
-    const long pageCount = declaredPages >= 0 ? declaredPages : static_cast<long>(pages.size());
+    const long listed = static_cast<long>(pages.size());
+    const long pageCount = declaredPages >= 0 ? declaredPages : listed;
     if (pageCount < 1) return fail(0, "the font has no page");
+    // The declared count is only a claim: the list is sized from the page
+    // lines there are (at most 256 ids), so a huge "pages=" allocates nothing.
+    if (pageCount > listed) {
+        long missing = 0;
+        while (pages.count(missing)) ++missing;
+        return fail(0, "page " + std::to_string(missing) + " has no file (" + std::to_string(pageCount) +
+                           " pages declared, " + std::to_string(listed) + " listed)");
+    }
     for (const auto& p : pages)
         if (p.first >= pageCount)
             return fail(0, "page id " + std::to_string(p.first) + " is beyond the " +

@@ -242,6 +242,19 @@ const FontFreeType::GlyphImage& FontFreeType::getGlyphImage(char32_t code, int o
     return it->second;
 }
 
+bool FontFreeType::fitsAPage(char32_t code, long width, long height, int blur) {
+    const long pad = 2L * std::clamp(blur, 0, 0xFFFF);
+    if (_atlas.fits(width + 2 * pad, height + 2 * pad)) return true;
+    if (!_oversizeLogged)
+        ENGINE_LOGW(kTag,
+                    "font \"%s\" at size %g: glyph U+%04X (%ldx%ld pixels with its blur) is larger than a "
+                    "%dx%d glyph page; glyphs that large are not drawn",
+                    _file.c_str(), _size, static_cast<unsigned>(code), width + 2 * pad, height + 2 * pad,
+                    _atlas.getPageSize(), _atlas.getPageSize());
+    _oversizeLogged = true;
+    return false;
+}
+
 FontFreeType::GlyphImage FontFreeType::rasterise(char32_t code, int outline, int blur) {
     GlyphImage image;
     if (!loadGlyph(glyphIndex(code))) return image;
@@ -257,6 +270,15 @@ FontFreeType::GlyphImage FontFreeType::rasterise(char32_t code, int outline, int
             FT_Stroker_Done(stroker);
         }
     }
+    // Sized before rendering: FreeType would allocate the whole bitmap of a
+    // huge glyph (a vast outline, an enormous size or border) first.
+    FT_BBox box;
+    FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_PIXELS, &box);
+    if (!fitsAPage(code, static_cast<long>(box.xMax - box.xMin), static_cast<long>(box.yMax - box.yMin),
+                   blur)) {
+        FT_Done_Glyph(glyph);
+        return image;
+    }
     if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
         FT_Done_Glyph(glyph);
         return image;
@@ -264,7 +286,8 @@ FontFreeType::GlyphImage FontFreeType::rasterise(char32_t code, int outline, int
     auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
     const FT_Bitmap& bm = bitmapGlyph->bitmap;
     const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
-    if (w > 0 && h > 0 && (bm.pixel_mode == FT_PIXEL_MODE_GRAY || bm.pixel_mode == FT_PIXEL_MODE_MONO)) {
+    if (w > 0 && h > 0 && (bm.pixel_mode == FT_PIXEL_MODE_GRAY || bm.pixel_mode == FT_PIXEL_MODE_MONO) &&
+        fitsAPage(code, w, h, blur)) {
         const int pad = 2 * std::max(0, blur);
         const int pw = w + 2 * pad, ph = h + 2 * pad;
         std::vector<uint8_t> px(static_cast<size_t>(pw) * ph, 0);

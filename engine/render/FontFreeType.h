@@ -58,7 +58,9 @@ public:
     float getStrikethroughThickness() const { return _strikeThickness; }
 
     // The glyph's picture, grown by a border of `outline` pixels (0: the plain
-    // glyph) and then blurred over `blur` pixels; rasterised on first use.
+    // glyph) and then blurred over `blur` pixels; rasterised on first use. A
+    // picture larger than an atlas page is not drawn (page -1): the first such
+    // glyph of the font logs one line.
     const GlyphImage& getGlyphImage(char32_t code, int outline = 0, int blur = 0);
     // The texture of an atlas page, uploaded when glyphs were added to it.
     Texture2D* getPageTexture(int page) { return _atlas.getPage(page); }
@@ -73,6 +75,8 @@ private:
     // Loads the glyph into the face's slot (emboldened for bold faces).
     bool loadGlyph(unsigned int index);
     GlyphImage rasterise(char32_t code, int outline, int blur);
+    // Whether a width x height picture, blurred over `blur`, fits an atlas page.
+    bool fitsAPage(char32_t code, long width, long height, int blur);
 
     std::string _file;
     float _size = 0;
@@ -85,6 +89,7 @@ private:
     std::unordered_map<char32_t, float> _advances;
     std::unordered_map<uint64_t, GlyphImage> _images;  // by code, outline and blur
     FontAtlas _atlas;
+    bool _oversizeLogged = false;  // a glyph too large for a page was reported
 };
 
 }  // namespace engine

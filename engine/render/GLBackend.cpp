@@ -25,6 +25,10 @@ namespace {
 
 constexpr const char* kTag = "render";
 
+// OpenGL ES 3 names, for multisampling the window on a context that has it
+// (the functions are looked up, so the ES 2 headers and library suffice).
+constexpr GLenum kReadFramebuffer = 0x8CA8, kDrawFramebuffer = 0x8CA9, kMaxSamples = 0x8D57;
+
 struct FormatInfo {
     GLenum format;
     GLenum type;
@@ -80,6 +84,13 @@ GLenum glUsage(BufferUsage u) {
     return GL_DYNAMIC_DRAW;
 }
 
+std::string describe(const GLContextAttrs& a) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "r%d g%d b%d a%d, depth %d, stencil %d, %d samples", a.redBits,
+                  a.greenBits, a.blueBits, a.alphaBits, a.depthBits, a.stencilBits, a.multisamplingCount);
+    return buf;
+}
+
 bool hasExtension(const char* list, const char* name) {
     if (!list) return false;
     size_t n = std::strlen(name);
@@ -122,18 +133,8 @@ public:
             *why = "EGL cannot bind OpenGL ES";
             return false;
         }
-        const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE,
-                                        EGL_PBUFFER_BIT, EGL_NONE};
-        EGLint count = 0;
-        if (!eglChooseConfig(_display, configAttribs, &_config, 1, &count) || count < 1) {
-            const char* ext = eglQueryString(_display, EGL_EXTENSIONS);
-            if (!hasExtension(ext, "EGL_KHR_no_config_context") &&
-                !hasExtension(ext, "EGL_MESA_configless_context")) {
-                *why = "no EGL config for OpenGL ES 2";
-                return false;
-            }
-            _config = EGL_NO_CONFIG_KHR;
-        }
+        _requested = RenderBackend::getContextAttrs();
+        if (!pickConfig(why)) return false;
         if (!makeContext(why)) return false;
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -144,6 +145,20 @@ public:
 
     Kind kind() const override { return Kind::GL; }
     int maxTextureSize() const override { return _maxTextureSize; }
+
+    GLContextAttrs windowAttrs() const override {
+        GLContextAttrs a;
+        glBindFramebuffer(GL_FRAMEBUFFER, _defaultFbo);
+        glGetIntegerv(GL_RED_BITS, &a.redBits);
+        glGetIntegerv(GL_GREEN_BITS, &a.greenBits);
+        glGetIntegerv(GL_BLUE_BITS, &a.blueBits);
+        glGetIntegerv(GL_ALPHA_BITS, &a.alphaBits);
+        glGetIntegerv(GL_DEPTH_BITS, &a.depthBits);
+        glGetIntegerv(GL_STENCIL_BITS, &a.stencilBits);
+        glGetIntegerv(GL_SAMPLES, &a.multisamplingCount);
+        bindFramebuffer();
+        return a;
+    }
 
     // --- textures ------------------------------------------------------
     uint32_t createTexture(int width, int height, PixelFormat format, const void* pixels,
@@ -538,7 +553,18 @@ public:
     bool readPixels(int x, int y, int width, int height, uint8_t* rgba) override {
         if (width <= 0 || height <= 0 || !rgba) return false;
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        if (_boundTarget == 0 && _resolveFbo) {
+            // Samples cannot be read: they are resolved into a plain buffer first.
+            glBindFramebuffer(kReadFramebuffer, _defaultFbo);
+            glBindFramebuffer(kDrawFramebuffer, _resolveFbo);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            _blitFramebuffer(0, 0, _defaultWidth, _defaultHeight, 0, 0, _defaultWidth, _defaultHeight,
+                             GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            applyColorMask();
+            glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
+        }
         glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        if (_resolveFbo) bindFramebuffer();
         return glGetError() == GL_NO_ERROR;
     }
 
@@ -572,6 +598,7 @@ public:
         eglDestroyContext(_display, _context);
         _context = EGL_NO_CONTEXT;
         _defaultFbo = _defaultColor = _defaultDepthStencil[0] = _defaultDepthStencil[1] = 0;
+        _resolveFbo = _resolveColor = 0;
         std::string why;
         if (!makeContext(&why)) {
             ENGINE_LOGE(kTag, "could not recreate the GL context: %s", why.c_str());
@@ -636,6 +663,100 @@ private:
         bool wantsDepthStencil = false;
     };
 
+    void contextAttrsChanged() override {
+        const GLContextAttrs& wanted = RenderBackend::getContextAttrs();
+        if (wanted == _requested) return;
+        _requested = wanted;
+        std::string why;
+        if (!pickConfig(&why)) {
+            ENGINE_LOGE(kTag, "the window keeps its buffers: %s", why.c_str());
+            return;
+        }
+        recreateContext();
+    }
+
+    // The closest EGL configuration with at least the bits and samples asked
+    // for (EGL lists the deepest colour first; the nearest is wanted: an
+    // exact colour match, then the fewest extra samples, depth and stencil
+    // bits). False when EGL has none.
+    bool chooseConfig(const GLContextAttrs& want, EGLConfig* config, GLContextAttrs* has) const {
+        auto atLeast = [](int v) { return static_cast<EGLint>(std::max(v, 0)); };
+        const EGLint samples = atLeast(want.multisamplingCount);
+        // clang-format off
+        const EGLint attribs[] = {
+            EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+            EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+            EGL_RED_SIZE, atLeast(want.redBits),
+            EGL_GREEN_SIZE, atLeast(want.greenBits),
+            EGL_BLUE_SIZE, atLeast(want.blueBits),
+            EGL_ALPHA_SIZE, atLeast(want.alphaBits),
+            EGL_DEPTH_SIZE, atLeast(want.depthBits),
+            EGL_STENCIL_SIZE, atLeast(want.stencilBits),
+            EGL_SAMPLE_BUFFERS, samples > 0 ? 1 : 0,
+            EGL_SAMPLES, samples,
+            EGL_NONE};
+        // clang-format on
+        EGLint count = 0;
+        if (!eglChooseConfig(_display, attribs, nullptr, 0, &count) || count < 1) return false;
+        std::vector<EGLConfig> configs(static_cast<size_t>(count));
+        if (!eglChooseConfig(_display, attribs, configs.data(), count, &count) || count < 1) return false;
+        long best = -1;
+        for (EGLint i = 0; i < count; ++i) {
+            GLContextAttrs c;
+            eglGetConfigAttrib(_display, configs[i], EGL_RED_SIZE, &c.redBits);
+            eglGetConfigAttrib(_display, configs[i], EGL_GREEN_SIZE, &c.greenBits);
+            eglGetConfigAttrib(_display, configs[i], EGL_BLUE_SIZE, &c.blueBits);
+            eglGetConfigAttrib(_display, configs[i], EGL_ALPHA_SIZE, &c.alphaBits);
+            eglGetConfigAttrib(_display, configs[i], EGL_DEPTH_SIZE, &c.depthBits);
+            eglGetConfigAttrib(_display, configs[i], EGL_STENCIL_SIZE, &c.stencilBits);
+            eglGetConfigAttrib(_display, configs[i], EGL_SAMPLES, &c.multisamplingCount);
+            const long colour = (c.redBits - want.redBits) + (c.greenBits - want.greenBits) +
+                                (c.blueBits - want.blueBits) + (c.alphaBits - want.alphaBits);
+            const long excess = colour * (1L << 24) + (c.multisamplingCount - samples) * (1L << 16) +
+                                (c.depthBits - want.depthBits) * (1L << 8) +
+                                (c.stencilBits - want.stencilBits);
+            if (best < 0 || excess < best) {
+                best = excess;
+                *config = configs[i];
+                *has = c;
+            }
+        }
+        return true;
+    }
+
+    // The configuration for `_requested` and the buffers the window gets
+    // from it; without one, the defaults (or any configuration), said once.
+    bool pickConfig(std::string* why) {
+        EGLConfig config = nullptr;
+        GLContextAttrs has;
+        if (chooseConfig(_requested, &config, &has)) {
+            _config = config;
+            _window = has;
+            return true;
+        }
+        const GLContextAttrs defaults;
+        if (!chooseConfig(defaults, &config, &has)) {
+            const EGLint plain[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE,
+                                    EGL_PBUFFER_BIT, EGL_NONE};
+            EGLint count = 0;
+            if (!eglChooseConfig(_display, plain, &config, 1, &count) || count < 1) {
+                const char* ext = eglQueryString(_display, EGL_EXTENSIONS);
+                if (!hasExtension(ext, "EGL_KHR_no_config_context") &&
+                    !hasExtension(ext, "EGL_MESA_configless_context")) {
+                    *why = "no EGL config for OpenGL ES 2";
+                    return false;
+                }
+                config = EGL_NO_CONFIG_KHR;
+            }
+            has = defaults;
+        }
+        ENGINE_LOGW(kTag, "no EGL configuration has %s; the window gets %s", describe(_requested).c_str(),
+                    describe(has).c_str());
+        _config = config;
+        _window = has;
+        return true;
+    }
+
     static std::string hex(unsigned v) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%x", v);
@@ -660,6 +781,17 @@ private:
         _rgba8 = hasExtension(ext, "GL_OES_rgb8_rgba8");
         _borderClamp = hasExtension(ext, "GL_OES_texture_border_clamp") ||
                        hasExtension(ext, "GL_EXT_texture_border_clamp");
+        _depth24 = hasExtension(ext, "GL_OES_depth24");
+        GLint major = 0;
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        if (version) std::sscanf(version, "OpenGL ES %d", &major);
+        _maxSamples = 0;
+        if (major >= 3) {
+            _blitFramebuffer = reinterpret_cast<BlitFramebuffer>(eglGetProcAddress("glBlitFramebuffer"));
+            _storageMultisample =
+                reinterpret_cast<StorageMultisample>(eglGetProcAddress("glRenderbufferStorageMultisample"));
+            if (_blitFramebuffer && _storageMultisample) glGetIntegerv(kMaxSamples, &_maxSamples);
+        }
         GLint maxAttributes = 8;
         glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxAttributes);
         _maxAttributes = std::min(std::max(maxAttributes, 1), 32);
@@ -811,40 +943,84 @@ private:
                      b.shadow.empty() ? nullptr : b.shadow.data(), glUsage(b.usage));
     }
 
-    // Depth and stencil storage for a framebuffer of the given size.
-    void makeDepthStencil(int width, int height, GLuint out[2]) {
-        if (_packedDepthStencil) {
+    void storage(GLenum format, int width, int height, int samples) {
+        if (samples > 0)
+            _storageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    }
+
+    // Depth and stencil storage for a framebuffer of the given size, with at
+    // least the bits asked for (none for 0 and 0).
+    void makeDepthStencil(int width, int height, GLuint out[2], int depthBits, int stencilBits, int samples) {
+        if (stencilBits > 0 && _packedDepthStencil) {
             glGenRenderbuffers(1, &out[0]);
             glBindRenderbuffer(GL_RENDERBUFFER, out[0]);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+            storage(GL_DEPTH24_STENCIL8_OES, width, height, samples);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, out[0]);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, out[0]);
-        } else {
-            glGenRenderbuffers(2, out);
+            return;
+        }
+        if (depthBits > 0) {
+            glGenRenderbuffers(1, &out[0]);
             glBindRenderbuffer(GL_RENDERBUFFER, out[0]);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+            storage(depthBits > 16 && _depth24 ? GL_DEPTH_COMPONENT24_OES : GL_DEPTH_COMPONENT16, width,
+                    height, samples);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, out[0]);
+        }
+        if (stencilBits > 0) {
+            glGenRenderbuffers(1, &out[1]);
             glBindRenderbuffer(GL_RENDERBUFFER, out[1]);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
+            storage(GL_STENCIL_INDEX8, width, height, samples);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, out[1]);
         }
     }
 
+    // The window's colour format for the bits of its configuration.
+    GLenum windowColorFormat() const {
+        const GLContextAttrs& w = _window;
+        if (w.redBits <= 5 && w.greenBits <= 6 && w.blueBits <= 5 && w.alphaBits == 0) return GL_RGB565;
+        if (!_rgba8 || (w.redBits <= 4 && w.greenBits <= 4 && w.blueBits <= 4 && w.alphaBits <= 4))
+            return GL_RGBA4;
+        return w.alphaBits == 0 ? GL_RGB8_OES : GL_RGBA8_OES;
+    }
+
+    // The window: an offscreen framebuffer with the buffers of the chosen
+    // configuration. A multisampled one draws into samples and is resolved
+    // into a plain buffer of the same format for reading.
     void buildDefaultTarget() {
+        int samples = std::max(_window.multisamplingCount, 0);
+        if (samples > _maxSamples) {
+            if (!_samplesLogged)
+                ENGINE_LOGW(kTag, "the window cannot have %d samples here (at most %d); drawn with %d",
+                            samples, _maxSamples, _maxSamples);
+            _samplesLogged = true;
+            samples = _maxSamples;
+        }
+        const GLenum color = windowColorFormat();
         glGenFramebuffers(1, &_defaultFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, _defaultFbo);
         glGenRenderbuffers(1, &_defaultColor);
         glBindRenderbuffer(GL_RENDERBUFFER, _defaultColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, _rgba8 ? GL_RGBA8_OES : GL_RGBA4, _defaultWidth,
-                              _defaultHeight);
+        storage(color, _defaultWidth, _defaultHeight, samples);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _defaultColor);
-        makeDepthStencil(_defaultWidth, _defaultHeight, _defaultDepthStencil);
+        makeDepthStencil(_defaultWidth, _defaultHeight, _defaultDepthStencil, _window.depthBits,
+                         _window.stencilBits, samples);
         GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         if (status != GL_FRAMEBUFFER_COMPLETE)
             ENGINE_LOGE(kTag, "the window framebuffer (%dx%d) is incomplete (0x%x)", _defaultWidth,
                         _defaultHeight, status);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (samples > 0) {
+            glGenFramebuffers(1, &_resolveFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
+            glGenRenderbuffers(1, &_resolveColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
+            storage(color, _defaultWidth, _defaultHeight, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
+            glBindFramebuffer(GL_FRAMEBUFFER, _defaultFbo);
+        }
     }
 
     void destroyDefaultTarget() {
@@ -852,7 +1028,10 @@ private:
         if (_defaultColor) glDeleteRenderbuffers(1, &_defaultColor);
         for (GLuint& rb : _defaultDepthStencil)
             if (rb) glDeleteRenderbuffers(1, &rb);
+        if (_resolveFbo) glDeleteFramebuffers(1, &_resolveFbo);
+        if (_resolveColor) glDeleteRenderbuffers(1, &_resolveColor);
         _defaultFbo = _defaultColor = _defaultDepthStencil[0] = _defaultDepthStencil[1] = 0;
+        _resolveFbo = _resolveColor = 0;
     }
 
     bool buildTarget(Target& t) {
@@ -861,7 +1040,8 @@ private:
         glGenFramebuffers(1, &t.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->second.name, 0);
-        if (t.wantsDepthStencil) makeDepthStencil(tex->second.width, tex->second.height, t.depthStencil);
+        if (t.wantsDepthStencil)
+            makeDepthStencil(tex->second.width, tex->second.height, t.depthStencil, 24, 8, 0);
         GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         if (status != GL_FRAMEBUFFER_COMPLETE) {
             ENGINE_LOGE(kTag, "render target of %dx%d %s is incomplete (0x%x)", tex->second.width,
@@ -879,7 +1059,7 @@ private:
         t.fbo = t.depthStencil[0] = t.depthStencil[1] = 0;
     }
 
-    void bindFramebuffer() {
+    void bindFramebuffer() const {
         GLuint fbo = _defaultFbo;
         if (_boundTarget) {
             auto it = _targets.find(_boundTarget);
@@ -920,6 +1100,16 @@ private:
     bool _packedDepthStencil = false;
     bool _rgba8 = false;
     bool _borderClamp = false;
+    bool _depth24 = false;
+    GLContextAttrs _requested;  // what the configuration was chosen for
+    GLContextAttrs _window;     // the chosen configuration's buffers, which the window gets
+    using BlitFramebuffer = void (*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
+                                     GLenum);
+    using StorageMultisample = void (*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
+    BlitFramebuffer _blitFramebuffer = nullptr;        // null: no multisampled window (ES 2)
+    StorageMultisample _storageMultisample = nullptr;  // null with it
+    GLint _maxSamples = 0;
+    bool _samplesLogged = false;
 
     uint32_t _next = 1;
     std::unordered_map<uint32_t, Texture> _textures;
@@ -929,6 +1119,7 @@ private:
 
     GLuint _defaultFbo = 0, _defaultColor = 0;
     GLuint _defaultDepthStencil[2] = {0, 0};
+    GLuint _resolveFbo = 0, _resolveColor = 0;  // 0 unless the window is multisampled
     int _defaultWidth = 1, _defaultHeight = 1;
 
     uint32_t _boundTarget = 0;

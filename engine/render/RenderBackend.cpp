@@ -21,6 +21,7 @@ std::unique_ptr<RenderBackend>& current() {
     return *backend;
 }
 uint64_t gSerial = 0;
+GLContextAttrs gContextAttrs;
 
 bool nullRequestedByEnvironment() {
     const char* v = std::getenv("GAME_RENDER_BACKEND");
@@ -67,6 +68,14 @@ void RenderBackend::shutdown() {
     purgeCaches();
     current().reset();
 }
+
+void RenderBackend::setContextAttrs(const GLContextAttrs& attrs) {
+    if (attrs == gContextAttrs) return;
+    gContextAttrs = attrs;
+    if (current()) current()->contextAttrsChanged();
+}
+
+const GLContextAttrs& RenderBackend::getContextAttrs() { return gContextAttrs; }
 
 uint64_t RenderBackend::currentSerial() { return current() ? current()->serial() : 0; }
 

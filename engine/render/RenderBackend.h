@@ -23,6 +23,21 @@ namespace engine {
 //     context can be had, the null backend with one log line.
 // Objects created on a backend that has since been replaced are stale: their
 // calls are ignored (see serial()).
+// The buffers asked for the window's framebuffer: bits per colour channel,
+// depth and stencil bits, and samples per pixel (0: no multisampling).
+struct GLContextAttrs {
+    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8;
+    int depthBits = 24, stencilBits = 8;
+    int multisamplingCount = 0;
+
+    bool operator==(const GLContextAttrs& o) const {
+        return redBits == o.redBits && greenBits == o.greenBits && blueBits == o.blueBits &&
+               alphaBits == o.alphaBits && depthBits == o.depthBits && stencilBits == o.stencilBits &&
+               multisamplingCount == o.multisamplingCount;
+    }
+    bool operator!=(const GLContextAttrs& o) const { return !(*this == o); }
+};
+
 class RenderBackend {
 public:
     enum class Kind { GL, Null };
@@ -57,6 +72,18 @@ public:
     static uint64_t currentSerial();
     // The backend an object made with `serial` lives on; null when that one is gone.
     static RenderBackend* live(uint64_t serial);
+
+    // The window's buffers the launch asks for (the GL view hands them on).
+    // The GL backend asks EGL for a configuration that has them and builds
+    // the window's framebuffer from it; when EGL has none it logs one line
+    // and takes the defaults (and, failing those too, any configuration).
+    // Set while a GL backend runs, a different request recreates its context
+    // (as a lost context is: render-target contents are lost).
+    static void setContextAttrs(const GLContextAttrs& attrs);
+    static const GLContextAttrs& getContextAttrs();
+    // What the window's framebuffer really has (read back from GL); the
+    // request on the null backend.
+    virtual GLContextAttrs windowAttrs() const { return getContextAttrs(); }
 
     virtual Kind kind() const = 0;
     const char* name() const { return kind() == Kind::GL ? "GL" : "null"; }
@@ -145,6 +172,8 @@ public:
 
 protected:
     RenderBackend() = default;
+    // The request changed while this backend runs.
+    virtual void contextAttrsChanged() {}
     uint64_t _serial = 0;
     uint64_t _drawCalls = 0;
     friend struct BackendFactory;

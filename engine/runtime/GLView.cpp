@@ -11,7 +11,6 @@ namespace engine {
 
 namespace {
 const char* const kTag = "GLView";
-GLContextAttrs g_contextAttrs;
 }  // namespace
 
 GLView* GLView::create(const std::string& viewName) {
@@ -32,8 +31,8 @@ GLView* GLView::createWithRect(const std::string& viewName, const Rect& rect) {
     return view;
 }
 
-void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { g_contextAttrs = attrs; }
-GLContextAttrs GLView::getGLContextAttrs() { return g_contextAttrs; }
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { RenderBackend::setContextAttrs(attrs); }
+GLContextAttrs GLView::getGLContextAttrs() { return RenderBackend::getContextAttrs(); }
 
 void GLView::setFrameSize(float width, float height) {
     if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) {

@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine {
 
@@ -16,12 +17,6 @@ enum class ResolutionPolicy {
     FIXED_HEIGHT,  // design height kept; the design width follows the frame's aspect
     FIXED_WIDTH,   // design width kept; the design height follows the frame's aspect
     UNKNOWN,
-};
-
-struct GLContextAttrs {
-    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8;
-    int depthBits = 24, stencilBits = 8;
-    int multisamplingCount = 0;
 };
 
 // The window the game draws into. Here it is headless: a frame size in pixels
@@ -48,7 +43,8 @@ public:
     }
     static GLView* createWithRect(const std::string& viewName, const Rect& rect);
 
-    // Stored for the backend that creates the surface.
+    // The window's buffers, handed to the render backend, which builds the
+    // window's framebuffer from them (see RenderBackend::setContextAttrs).
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();
 

@@ -53,7 +53,6 @@ void ClippingNode::setStencil(Node* stencil) {
         _stencil->onEnter();
         if (_transitionFinished) _stencil->onEnterTransitionDidFinish();
     }
-    _programDirty = true;
 }
 
 void ClippingNode::setAlphaThreshold(float threshold) {
@@ -61,15 +60,16 @@ void ClippingNode::setAlphaThreshold(float threshold) {
     // Leaving the alpha test: the stencil's sprites go back to their own program.
     if (threshold >= 1.0f && _alphaThreshold < 1.0f && _stencil) setProgram(_stencil, nullptr);
     _alphaThreshold = threshold;
-    _programDirty = true;
 }
 
 void ClippingNode::setInverted(bool inverted) { _inverted = inverted; }
 
+// On every drawn visit, not only when the stencil or the threshold is set:
+// sprites added to the stencil's subtree since (or given another program)
+// must clip by their alpha too. The stencil is a handful of nodes; sprites
+// that hold the state already keep it.
 void ClippingNode::applyAlphaThreshold() {
-    if (!_programDirty || !_stencil) return;
-    _programDirty = false;
-    if (_alphaThreshold >= 1.0f) return;
+    if (!_stencil || _alphaThreshold >= 1.0f) return;
     setProgram(_stencil, GLProgramCache::getInstance()->getGLProgram(
                              GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_ALPHA_TEST_NO_MVP));
 }

@@ -17,7 +17,8 @@ class GLProgramState;
 // Alpha threshold: at 1 (the default) everything the stencil draws clips,
 // transparent pixels of its pictures included. Below 1 only the stencil's
 // pixels whose alpha is above the threshold clip: the stencil's sprites are
-// given the alpha-test program for that (see setProgram).
+// given the alpha-test program for that (see setProgram) each time the node
+// is drawn, so sprites added to the stencil later clip by their alpha too.
 //
 // Without a stencil (or with an invisible one) nothing is drawn through the
 // node, unless it is inverted: then everything is outside the missing shape
@@ -65,7 +66,6 @@ private:
     void applyAlphaThreshold();
 
     GLProgramState* _alphaState = nullptr;  // retained; the stencil's alpha-test state
-    bool _programDirty = true;              // the stencil or the threshold changed since it was applied
 };
 
 }  // namespace engine

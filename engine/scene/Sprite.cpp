@@ -83,6 +83,8 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
     _unflippedOffsetPositionFromCenter = Vec2::ZERO;
     _quad = V3F_C4B_T2F_Quad();
     setTexture(texture);
+    // Made without texture on purpose: a plain quad in the sprite's colour.
+    _textureRemoved = false;
     setTextureRect(rect, rotated, rect.size);
     return true;
 }
@@ -136,6 +138,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
 // --- texture and rectangle ------------------------------------------------
 
 void Sprite::setTexture(Texture2D* texture) {
+    _textureRemoved = texture == nullptr;
     if (texture != _texture) {
         if (texture) texture->retain();
         if (_texture) _texture->release();
@@ -299,7 +302,7 @@ void Sprite::updateColor() {
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
-    if (!renderer || _rect.size.width <= 0 || _rect.size.height <= 0) return;
+    if (!renderer || _textureRemoved || _rect.size.width <= 0 || _rect.size.height <= 0) return;
     if (_texture && !_texture->isValid()) return;
     Material m;
     m.texture = _texture;

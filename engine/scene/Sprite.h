@@ -29,7 +29,10 @@ class Texture2D;
 // textures and untextured sprites blend with ALPHA_PREMULTIPLIED, straight
 // textures with ALPHA_NON_PREMULTIPLIED); setBlendFunc overrides it until the
 // next texture.
-// A sprite without texture draws its rectangle in its colour.
+// A sprite made without texture (create(), initWithTexture(nullptr, rect))
+// draws its rectangle in its colour. A sprite whose texture is then set to
+// null (setTexture(nullptr), a frame without texture) draws nothing until
+// it is given a texture again.
 //
 // Creation from a missing file, an unknown frame name or a null frame logs
 // a line and returns null.
@@ -54,7 +57,8 @@ public:
     virtual bool initWithSpriteFrameName(const std::string& frameName);
 
     // --- texture and rectangle ------------------------------------------
-    // Keeps the rectangle; updates the blend function (see above).
+    // Keeps the rectangle; updates the blend function (see above). Null hides
+    // the picture: the sprite draws nothing until it gets a texture.
     virtual void setTexture(Texture2D* texture);
     // Loads through the texture cache; a file that does not load leaves the
     // sprite as it was (logged).
@@ -118,6 +122,7 @@ protected:
     GLProgramState* _programState = nullptr;  // retained; null: the default program
     BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     bool _opacityModifyRGB = false;
+    bool _textureRemoved = false;  // set to null since init: nothing is drawn
 
     Rect _rect;
     bool _rectRotated = false;

@@ -169,6 +169,36 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{"InvertedWithThreshold", true, 0.5f, kBlack, kMagenta, kMagenta}),
     [](const ::testing::TestParamInfo<PixelCase>& info) { return info.param.name; });
 
+// A picture that reaches the stencil after the clip was first drawn clips
+// by its opaque pixels as well, not by its whole quad.
+TEST_F(ClippingGL, ASpriteAddedToTheStencilLaterClipsOnlyByItsOpaquePixels) {
+    // 16 x 16, opaque only in its middle 8 x 8.
+    std::vector<unsigned char> px = solidPixels(16, 16, Color4B(0, 0, 0, 0));
+    paint(px, 16, 4, 4, 8, 8, Color4B(255, 255, 255, 255));
+    auto* tex = Texture2D::create();
+    ASSERT_TRUE(tex->initWithData(px.data(), px.size(), PixelFormat::RGBA8888, 16, 16, Size(16, 16), true));
+    tex->setAliasTexParameters();
+
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(kBlack));
+    Node* stencil = Node::create();
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.5f);
+    clip->addChild(fullSprite());
+    scene->addChild(clip);
+    drawFrame(scene);
+    EXPECT_COLOR_NEAR(pixel(24, 24), kBlack);
+
+    Sprite* picture = Sprite::createWithTexture(tex);
+    picture->setPosition(24, 24);  // the quad covers 16..32, its opaque middle 20..28
+    stencil->addChild(picture);
+    drawFrame(scene);
+    EXPECT_COLOR_NEAR(pixel(24, 24), kMagenta);
+    EXPECT_COLOR_NEAR(pixel(17, 17), kBlack);  // inside the quad, transparent
+    EXPECT_COLOR_NEAR(pixel(30, 25), kBlack);
+    EXPECT_COLOR_NEAR(pixel(48, 48), kBlack);
+}
+
 TEST_F(ClippingGL, NestedClipsShowOnlyWhereBothShapesOverlap) {
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(kBlack));

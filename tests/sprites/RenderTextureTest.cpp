@@ -18,6 +18,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/Screenshot.h"
 
 using namespace engine;
 using namespace sprites_test;
@@ -253,10 +254,54 @@ TEST_F(RenderTextureGL, ATextureOfTheWindowSizeCapturesExactlyWhatTheScreenShows
     EXPECT_EQ(differing, 0u);
 }
 
+// The runner's screenshot: an inverted clip over a red scene shows the red
+// inside the shape and the clipped child outside it, in the file as on the
+// screen (without a stencil the saved picture came out black).
+TEST_F(RenderTextureGL, AScreenshotClipsAsTheScreenDoes) {
+    const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255);
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(red));
+    DrawNode* shape = DrawNode::create();
+    shape->drawSolidRect(Vec2(0, 0), Vec2(32, 64), Color4F(1, 1, 1, 1));
+    ClippingNode* clip = ClippingNode::create(shape);
+    clip->setInverted(true);
+    Sprite* fill = Sprite::createWithTexture(solidTexture(green, kSize, kSize));
+    fill->setPosition(kSize / 2, kSize / 2);
+    clip->addChild(fill);
+    scene->addChild(clip);
+    Director::getInstance()->runWithScene(scene);
+    engine::testing::step(1);
+    Image* screen = renderer->newImage();
+    ASSERT_NE(screen, nullptr);
+
+    std::string why;
+    ASSERT_TRUE(engine::testing::saveScreenshot(writable.path() + "shot.png", *renderer, &why)) << why;
+    Decoded shot = decodePng(writable.path() + "shot.png");
+    ASSERT_TRUE(shot.ok);
+    ASSERT_EQ(shot.width, kSize);
+    ASSERT_EQ(shot.height, kSize);
+    EXPECT_COLOR_NEAR(shot.at(10, 30), red);
+    EXPECT_COLOR_NEAR(shot.at(50, 30), green);
+    ASSERT_EQ(shot.rgba.size(), screen->getDataLen());
+    size_t differing = 0;
+    for (size_t i = 0; i < shot.rgba.size(); ++i)
+        if (std::abs(shot.rgba[i] - screen->getData()[i]) > 2) ++differing;
+    EXPECT_EQ(differing, 0u);
+}
+
 class RenderTextureNull : public NullSpritesTest {
 protected:
     engine::testing::TempWritablePath writable;
 };
+
+TEST_F(RenderTextureNull, AScreenshotIsRefusedWithItsReason) {
+    Director::getInstance()->runWithScene(Scene::create());
+    engine::testing::step(1);
+    std::string why;
+    EXPECT_FALSE(engine::testing::saveScreenshot(writable.path() + "shot.png", *renderer, &why));
+    EXPECT_NE(why.find("draws no pixels"), std::string::npos) << why;
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(writable.path() + "shot.png"));
+}
 
 TEST_F(RenderTextureNull, RecordsTheBracketButWritesNoFileAndSaysSo) {
     RenderTexture* rt = RenderTexture::create(8, 8);

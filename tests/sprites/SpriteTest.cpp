@@ -258,6 +258,32 @@ TEST_F(SpriteGeometry, AnUntexturedSpriteWithARectangleDrawsItInItsColour) {
     EXPECT_EQ(s->getContentSize(), Size(10, 5));
 }
 
+// A picture taken away (the clip player hides an element this way) leaves
+// nothing on screen, not a white quad; a new texture brings it back.
+TEST_F(SpriteGeometry, ASpriteWhoseTextureIsSetToNullDrawsNothingUntilItGetsOneAgain) {
+    Scene* scene = Scene::create();
+    Texture2D* tex = solidTexture(kRed);
+    Sprite* s = Sprite::createWithTexture(tex);
+    scene->addChild(s);
+    s->setTexture(nullptr);
+    drawFrame(scene);
+    EXPECT_TRUE(renderer->getLastFrameCommands().empty());
+
+    s->setTexture(tex);
+    drawFrame(scene);
+    ASSERT_EQ(renderer->getLastFrameCommands().size(), 1u);
+    EXPECT_EQ(renderer->getLastFrameCommands()[0]->texture.get(), tex);
+
+    // Made untextured on purpose, then cleared: nothing either.
+    Sprite* plain = Sprite::create();
+    plain->setTextureRect(Rect(0, 0, 10, 5));
+    plain->setTexture(nullptr);
+    s->removeFromParent();
+    scene->addChild(plain);
+    drawFrame(scene);
+    EXPECT_TRUE(renderer->getLastFrameCommands().empty());
+}
+
 }  // namespace
 
 namespace {

@@ -109,6 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"NegativeGlyphSize", kCommon + kPage + "char id=65 width=-2 height=2\n",
                       "line 3: glyph 65 has a negative"},
         MalformedCase{"GlyphWithoutId", kCommon + kPage + "char x=1\n", "has no \"id\""},
+        // A count far beyond the page lines is refused before anything is
+        // sized from it (this 58-byte file once asked for 32 GB).
+        MalformedCase{"DeclaresABillionPages", "common lineHeight=8 pages=1000000000\npage id=0 file=p.png\n",
+                      "page 1 has no file (1000000000 pages declared, 1 listed)"},
+        MalformedCase{"DeclaresMorePagesThanItLists", "common lineHeight=8 pages=20000000\n" + kPage,
+                      "20000000 pages declared"},
+        MalformedCase{"AGapInThePageIds", "common lineHeight=8 pages=3\n" + kPage + "page id=2 file=r.png\n",
+                      "page 1 has no file (3 pages declared, 2 listed)"},
         MalformedCase{"UnclosedQuote", kCommon + "page id=0 file=\"p.png\n", "not closed"},
         MalformedCase{"BinaryForm", std::string("BMF\x03\x01\x02", 6), "binary form"}),
     [](const auto& info) { return std::string(info.param.name); });

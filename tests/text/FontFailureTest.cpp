@@ -129,3 +129,63 @@ TEST_F(FontFailure, MeasuringWithAnUnloadableFontGivesZeroSizeButTheCount) {
 }
 
 }  // namespace
+
+// --- glyphs too large for the atlas ----------------------------------------
+
+namespace {
+
+// Each row: the bitmap offered to a 64-texel atlas; whether it fits with its
+// one-texel gap all round.
+struct AtlasFitCase {
+    int width, height;
+    bool fits;
+};
+
+TEST(GlyphAtlas, ABitmapLargerThanAPageIsRefusedAndOpensNoPage) {
+    const AtlasFitCase cases[] = {{62, 62, true}, {63, 10, false}, {10, 63, false}, {4000, 4000, false}};
+    for (const AtlasFitCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        FontAtlas atlas(64);
+        std::vector<uint8_t> px(static_cast<size_t>(c.width) * c.height, 255);
+        text_test::LogCapture log;
+        FontAtlas::Slot slot = atlas.add(px.data(), c.width, c.height);
+        EXPECT_EQ(slot.page >= 0, c.fits);
+        EXPECT_EQ(atlas.getPageCount(), c.fits ? 1 : 0);
+        EXPECT_EQ(log.errors("larger than a 64x64 glyph page"), c.fits ? 0 : 1);
+        for (int page = 0; page < atlas.getPageCount(); ++page) {
+            EXPECT_EQ(atlas.getPageWidth(page), 64);
+            EXPECT_EQ(atlas.getPageHeight(page), 64);
+        }
+    }
+}
+
+class HugeGlyphs : public text_test::NullDrawTest {};
+
+// At an enormous size every glyph is larger than an atlas page: they are not
+// drawn, no page is opened (each glyph once had a page of its own, over a
+// gigabyte for a line), the font says so once, and the label still lays out.
+TEST_F(HugeGlyphs, AreNotDrawnOpenNoPageAndAreReportedOnce) {
+    text_test::LogCapture log;
+    Label* huge = Label::createWithTTF("WMWMWM", text_test::kSans, 3000);
+    ASSERT_NE(huge, nullptr);
+    scene->addChild(huge);
+    drawFrame();
+    EXPECT_TRUE(frameQuads().empty());
+    EXPECT_GT(huge->getContentSize().width, 3000);
+    FontFreeType* font = FontCache::getInstance()->getTTF(text_test::kSans, 3000);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getPageCount(), 0);
+    EXPECT_EQ(log.count(LogLevel::Warn, "larger than a 512x512 glyph page"), 1) << log.all();
+
+    // A blur wider than a page at a plain size: the same bound.
+    FontFreeType* plain = FontCache::getInstance()->getTTF(text_test::kSans, 20);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getGlyphImage('W', 0, 1000).page, -1);
+    EXPECT_EQ(plain->getPageCount(), 0);
+    EXPECT_GE(plain->getGlyphImage('W').page, 0);
+    EXPECT_EQ(plain->getPageCount(), 1);
+    EXPECT_EQ(plain->getPageWidth(0), 512);
+    EXPECT_EQ(log.count(LogLevel::Warn, "larger than a 512x512 glyph page"), 2) << log.all();
+}
+
+}  // namespace

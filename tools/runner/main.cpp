@@ -19,8 +19,8 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
-#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/Screenshot.h"
 
 namespace {
 
@@ -107,42 +107,18 @@ std::string sceneName(const engine::Scene* scene) {
     return status == 0 && demangled ? demangled.get() : mangled;
 }
 
-// The running scene drawn into a render texture of the window's pixel size
-// and written as a PNG at once (the capture is rendered right here, between
-// frames). The null backend has no pixels: it says so and writes nothing.
+// The screen as a PNG, drawn right here between frames; the null backend
+// has no pixels and says so.
 void saveScreenshot(const std::string& file, long frame, engine::Renderer& renderer) {
-    engine::Director* director = engine::Director::getInstance();
-    if (engine::RenderBackend::get()->kind() != engine::RenderBackend::Kind::GL) {
-        std::printf("runner: the %s render backend draws no pixels; no screenshot written\n",
-                    engine::RenderBackend::get()->name());
-        return;
-    }
-    engine::GLView* view = director->getOpenGLView();
-    engine::Scene* scene = director->getRunningScene();
-    if (!view || !scene) {
-        std::printf("runner: nothing on screen after frame %ld; no screenshot written\n", frame);
-        return;
-    }
     std::error_code ec;
     std::string path = std::filesystem::absolute(file, ec).string();
     if (ec) path = file;
-    const engine::Size& size = view->getFrameSize();
-    engine::RenderTexture* capture =
-        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-    if (!capture) {
-        std::printf("runner: no render texture of the window size; no screenshot written\n");
-        return;
-    }
-    const engine::Color4F& clear = renderer.getClearColor();
-    capture->beginWithClear(clear.r, clear.g, clear.b, clear.a);
-    capture->visitNode(scene);
-    capture->end();
-    capture->saveToFile(path, true);
-    renderer.render();
-    if (engine::FileUtils::getInstance()->isFileExist(path))
+    std::string why;
+    if (engine::testing::saveScreenshot(path, renderer, &why))
         std::printf("runner: screenshot after frame %ld: %s\n", frame, path.c_str());
     else
-        std::printf("runner: the screenshot could not be written to %s\n", path.c_str());
+        std::printf("runner: no screenshot after frame %ld written to %s: %s\n", frame, path.c_str(),
+                    why.c_str());
 }
 
 }  // namespace
