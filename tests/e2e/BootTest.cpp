@@ -9,6 +9,7 @@
 #include "app/GameApplication.h"
 #include "app/PreloadScene.h"
 #include "app/StartupConfig.h"
+#include "bridge/SDKConfig.h"
 #include "challenge/DailyChallengeMapData.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -32,6 +33,7 @@
 #include "qorCore/particle/ExtendParticleDataManager.h"
 #include "qorCore/particle/ParticleDataManager.h"
 #include "rundata/RunDataManager.h"
+#include "tests/support/JvmFixture.h"
 
 namespace {
 
@@ -50,6 +52,8 @@ protected:
                 std::lock_guard<std::mutex> lock(mutex);
                 if (level >= engine::LogLevel::Warn) problems.push_back(tag + ": " + line);
             });
+        // The phone's JVM with the SDK stand-in, its natives bound as the runner does.
+        ASSERT_TRUE(testsupport::startTestJvm());
     }
     void TearDown() override {
         engine::setLogSink(previousSink);
@@ -74,6 +78,8 @@ protected:
 };
 
 TEST_F(SamplePackBoot, EveryDataFileOfThePackLoadsWithoutAWarning) {
+    SDKConfig::appid.clear();
+    SDKConfig::version.clear();
     engine_app_init(nullptr);
     ASSERT_TRUE(engine::Application::getInstance()->launch());
     // Nine boot steps, one per update; the first update runs in the second frame.
@@ -96,6 +102,9 @@ TEST_F(SamplePackBoot, EveryDataFileOfThePackLoadsWithoutAWarning) {
     EXPECT_GT(SingletonT<kx::ParticleDataManager>::getInstance()->getGroupCount(), 0);
     EXPECT_GT(DailyChallengeMapData::getinstance()->getMapCount(), 0);
     EXPECT_GT(DailyChallengeMapData::getinstance()->getBlockCount(), 0);
+    // Step 0 read the SDK's identity from the stand-in.
+    EXPECT_EQ(SDKConfig::appid, "host.app");
+    EXPECT_EQ(SDKConfig::version, "1.0.0");
 
     std::lock_guard<std::mutex> lock(mutex);
     for (const std::string& p : problems) ADD_FAILURE() << p;
