@@ -58,6 +58,8 @@ const char* boolText(jboolean b) { return b ? "true" : "false"; }
 
 extern "C" {
 
+// The SDK in this process is the only caller: a result arrives whether or not
+// a video was asked for, and the holder grants it.
 JNIEXPORT void JNICALL Java_com_android_client_Corvan_rr(JNIEnv*, jclass, jboolean ok, jint rewardType) {
     const bool watched = ok == JNI_TRUE;
     const int type = rewardType;

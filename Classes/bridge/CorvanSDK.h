@@ -18,7 +18,10 @@
 // Java reports results through the natives declared at the bottom, on a Java
 // thread of its own. Each native copies its arguments and queues one call to
 // the engine's main-thread queue, nothing else; that call reads its holder
-// when it runs (the next frame) and calls it only if it is set then.
+// when it runs (the next frame) and calls it only if it is set then. The
+// natives without a holder queue a call that only logs (debug) what came. A
+// native never builds the director: a result arriving before there is one is
+// dropped with a warning.
 class CorvanSDK {
 public:
     static const char* const SDK_CLASS_NAME_;  // "com/android/client/Corvan"

@@ -94,6 +94,7 @@ std::vector<NativeCase> nativeCases() {
         return [native] { JniHelper::callStaticVoidMethod(kCorvan, "fireSignal", native); };
     };
     return {
+        // Kept: a result reaches the holder without any pending request.
         {"rr",
          [] { JniHelper::callStaticVoidMethod(kCorvan, "fireRewardResult", true, 5); },
          {"reward(true,5)"}},
