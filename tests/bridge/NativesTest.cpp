@@ -2,7 +2,9 @@
 // holder on the main thread in the next frame, never on the Java thread.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -244,6 +246,29 @@ TEST_F(NativesTest, LoginCallbackHearsTheSignInResult) {
     engine::testing::step(1);
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_EQ(delivered(), std::vector<std::string>{"sns(1,true,0)"});
+}
+
+// A result that arrives before the main thread has a director is dropped: a
+// Java thread never builds one. Run in a fresh process, which has none yet.
+TEST(NativesBeforeTheDirector, AreDroppedWithoutBuildingOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto capture = std::make_shared<testsupport::JvmLog>();
+            engine::setLogSink([capture](engine::LogLevel level, const std::string& tag,
+                                         const std::string& line) { capture->add(level, tag, line); });
+            const bool bound = testsupport::startTestJvm();
+            const bool noneBefore = engine::Director::getInstanceIfCreated() == nullptr;
+            JniHelper::callStaticVoidMethod(kCorvan, "fireRewardResult", true, 5);
+            const bool finished = JniHelper::callStaticBooleanMethod(kCorvan, "awaitCallbacks", 10000LL);
+            const bool noneAfter = engine::Director::getInstanceIfCreated() == nullptr;
+            const bool logged = capture->find("CorvanSDK", "Corvan.rr arrived before").size() == 1;
+            const bool clean = capture->all("jvm").empty() &&
+                               JniHelper::callStaticStringMethod(kCorvan, "lastCallbackError").empty();
+            engine::setLogSink(nullptr);
+            std::exit(bound && noneBefore && finished && noneAfter && logged && clean ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
