@@ -20,9 +20,9 @@ namespace {
 
 const char* const kTag = "CorvanSDK";
 
-// Hands `call` to the main thread. A Java thread must not build the director
-// (that is the main thread's first frame to do), so a result arriving before
-// there is one is dropped.
+// Hands `call` to the main thread. The director is the main thread's to
+// build, never a Java thread's, so a result arriving before there is one is
+// dropped.
 void queue(const char* native, std::function<void()> call) {
     engine::Director* director = engine::Director::getInstanceIfCreated();
     engine::Scheduler* scheduler = director ? director->getScheduler() : nullptr;
