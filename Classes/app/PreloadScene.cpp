@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "bridge/CorvanSDK.h"
+#include "bridge/SDKConfig.h"
 #include "challenge/DailyChallengeMapData.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
@@ -48,7 +50,9 @@ void PreloadScene::runStep(int32_t step) {
     // One step per frame; each fills in as its subsystem lands.
     switch (step) {
         case 0:  // SDK start, random seed, SDK configuration
+            CorvanSDK::onCreate();
             engine::seedRandom(static_cast<unsigned int>(engine::Clock::nowSecondsInt()));
+            SDKConfig::initSDKConfig();
             break;
         case 1: {  // editor data files
             kx::EditorDataManager* editor = kx::SingletonT<kx::EditorDataManager>::getInstance();

@@ -1,6 +1,7 @@
 #include "engine/runtime/Director.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
@@ -18,8 +19,9 @@ namespace {
 const char* const kTag = "Director";
 
 // Never destroyed at exit: nodes released by static destructors elsewhere
-// still find their services (or null ones after a reset).
-Director* gInstance = nullptr;
+// still find their services (or null ones after a reset). Written on the main
+// thread only; atomic so that other threads may look without building one.
+std::atomic<Director*> gInstance{nullptr};
 
 // Objects released while the pool drains may autorelease more; a few rounds
 // empty it in practice, the bound keeps a pathological loop from hanging.
@@ -30,20 +32,26 @@ void drainPoolFully() {
 }  // namespace
 
 Director* Director::getInstance() {
-    if (!gInstance) gInstance = new Director();
-    return gInstance;
+    Director* director = gInstance.load();
+    if (!director) {
+        director = new Director();
+        gInstance.store(director);
+    }
+    return director;
 }
 
+Director* Director::getInstanceIfCreated() { return gInstance.load(); }
+
 void Director::reset() {
-    if (gInstance) {
-        gInstance->tearDown();
-        delete gInstance;
-        gInstance = nullptr;
+    if (Director* old = gInstance.load()) {
+        old->tearDown();
+        delete old;
+        gInstance.store(nullptr);
     }
     // Objects autoreleased before any director existed go too: a reset
     // leaves nothing of the previous test behind.
     drainPoolFully();
-    gInstance = new Director();
+    gInstance.store(new Director());
 }
 
 Director::Director()

@@ -45,6 +45,11 @@ class Scheduler;
 class Director {
 public:
     static Director* getInstance();
+    // The director if one was built, else null; never builds one. The one
+    // director read allowed off the main thread (JNI natives use it to reach
+    // the main-thread queue); what it returns lives until the main thread
+    // resets the director.
+    static Director* getInstanceIfCreated();
     // Tears everything down and builds a fresh director (tests between cases).
     static void reset();
 

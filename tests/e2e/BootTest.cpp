@@ -10,6 +10,7 @@
 #include "app/GameApplication.h"
 #include "app/PreloadScene.h"
 #include "app/StartupConfig.h"
+#include "bridge/SDKConfig.h"
 #include "challenge/DailyChallengeMapData.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -33,6 +34,7 @@
 #include "qorCore/particle/ExtendParticleDataManager.h"
 #include "qorCore/particle/ParticleDataManager.h"
 #include "rundata/RunDataManager.h"
+#include "tests/support/JvmFixture.h"
 #include "tests/support/WorkingDirectory.h"
 
 namespace {
@@ -56,6 +58,8 @@ protected:
                 std::lock_guard<std::mutex> lock(mutex);
                 if (level >= engine::LogLevel::Warn) problems.push_back(tag + ": " + line);
             });
+        // The phone's JVM with the SDK stand-in, its natives bound as the runner does.
+        ASSERT_TRUE(testsupport::startTestJvm());
     }
     void TearDown() override {
         engine::setLogSink(previousSink);
@@ -75,6 +79,8 @@ protected:
     // Boots and checks that every data file of the pack loaded, with no
     // warning or error logged on the way.
     void bootAndExpectEveryDataFileLoaded() {
+        SDKConfig::appid.clear();
+        SDKConfig::version.clear();
         engine_app_init(nullptr);
         ASSERT_TRUE(engine::Application::getInstance()->launch());
         // Nine boot steps, one per update; the first update runs in the second frame.
@@ -97,6 +103,9 @@ protected:
         EXPECT_GT(SingletonT<kx::ParticleDataManager>::getInstance()->getGroupCount(), 0);
         EXPECT_GT(DailyChallengeMapData::getinstance()->getMapCount(), 0);
         EXPECT_GT(DailyChallengeMapData::getinstance()->getBlockCount(), 0);
+        // Step 0 read the SDK's identity from the stand-in.
+        EXPECT_EQ(SDKConfig::appid, "host.app");
+        EXPECT_EQ(SDKConfig::version, "1.0.0");
         auto* redirect =
             dynamic_cast<kx::FileUtilsExtendAndroid*>(engine::FileUtils::getInstance()->getDelegate().get());
         ASSERT_NE(redirect, nullptr) << "the redirection serves the asset folder";

@@ -4,14 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "JvmFixture.h"
 #include "engine/platform/JavaHost.h"
 #include "engine/platform/JniHelper.h"
+#include "tests/support/JvmFixture.h"
 
 namespace jnitest {
 namespace {
 
 using engine::JniHelper;
+using testsupport::JvmTest;
+using testsupport::kCorvan;
+using testsupport::kProbe;
 
 using FailureTest = JvmTest;
 
@@ -142,7 +145,7 @@ TEST(JavaHostStart, UnstartableVmIsReportedUnavailable) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            auto capture = std::make_shared<LogCapture>();
+            auto capture = std::make_shared<testsupport::JvmLog>();
             engine::setLogSink([capture](engine::LogLevel level, const std::string& tag,
                                          const std::string& line) { capture->add(level, tag, line); });
             const bool started =

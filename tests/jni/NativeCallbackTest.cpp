@@ -5,12 +5,12 @@
 #include <thread>
 #include <vector>
 
-#include "JvmFixture.h"
 #include "engine/platform/JavaHost.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/testing/FrameDriver.h"
+#include "tests/support/JvmFixture.h"
 
 namespace jnitest {
 namespace {
@@ -18,6 +18,8 @@ namespace {
 using engine::Director;
 using engine::JavaHost;
 using engine::JniHelper;
+using testsupport::JvmTest;
+using testsupport::kCorvan;
 
 // What the natives delivered, as seen when the queued work finally ran.
 struct Delivery {

@@ -4,14 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "JvmFixture.h"
 #include "engine/platform/JavaHost.h"
 #include "engine/platform/JniHelper.h"
+#include "tests/support/JvmFixture.h"
 
 namespace jnitest {
 namespace {
 
 using engine::JniHelper;
+using testsupport::JvmTest;
+using testsupport::kCorvan;
+using testsupport::kProbe;
 
 std::string corvanCall(int i) { return JniHelper::callStaticStringMethod(kCorvan, "getCall", i); }
 std::string probeCall(int i) { return JniHelper::callStaticStringMethod(kProbe, "getCall", i); }

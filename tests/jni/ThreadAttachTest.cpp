@@ -5,13 +5,15 @@
 #include <string>
 #include <thread>
 
-#include "JvmFixture.h"
 #include "engine/platform/JniHelper.h"
+#include "tests/support/JvmFixture.h"
 
 namespace jnitest {
 namespace {
 
 using engine::JniHelper;
+using testsupport::JvmTest;
+using testsupport::kProbe;
 
 using ThreadAttachTest = JvmTest;
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "bridge/CorvanSDK.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaHost.h"
 #include "engine/render/RenderBackend.h"
@@ -139,10 +140,12 @@ int main(int argc, char** argv) {
     // The platform's surface exists before the game launches.
     engine::GLView::setDefaultFrameSize(opt.frameWidth, opt.frameHeight);
 
-    // The SDK's Java side runs in an embedded JVM with the stand-in class.
+    // The SDK's Java side runs in an embedded JVM with the stand-in class; its
+    // natives are bound before the library starts, as a phone's JVM finds them.
     JNIEnv* env = nullptr;
     if (engine::JavaHost::available()) {
         std::printf("runner: Java VM started (%s)\n", engine::JavaHost::classPath().c_str());
+        std::printf("runner: %d SDK natives bound\n", CorvanSDK::registerNatives());
         engine::JavaHost::getJavaVM()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
     } else {
         std::printf("runner: no Java VM; the SDK bridge answers with defaults\n");
