@@ -160,8 +160,9 @@ void GameCameraManager::targetRange(float lo[2], float hi[2]) const {
     if (_sceneRect.size.width > 0 && _sceneRect.size.height > 0) narrowBy(_sceneRect, true, true);
     if (_staticLimits[LimitXMin] != -1) lo[0] = std::max(lo[0], _staticLimits[LimitXMin] + hw / s);
     if (_staticLimits[LimitXMax] != -1) hi[0] = std::min(hi[0], _staticLimits[LimitXMax] - hw / s);
-    // Kept as the editor's scenes were tuned with it: this limit multiplies
-    // the half height by the scale where every other one divides by it.
+    // Kept as it stands, though it looks wrong: this limit multiplies the
+    // half height by the scale where every other limit divides by it, and
+    // scenes placed with it may rely on that.
     if (_staticLimits[LimitYMax] != -1) hi[1] = std::min(hi[1], _staticLimits[LimitYMax] + s * hh);
     if (_staticLimits[LimitYMin] != -1) lo[1] = std::max(lo[1], d.height - _staticLimits[LimitYMin] + hh / s);
     if (_extraLimitType != ExtraLimitNone)
