@@ -1,5 +1,7 @@
 #include "qorCore/base/BaseScene.h"
 
+#include "qorCore/component/camera/CameraManager.h"
+
 namespace kx {
 
 BaseScene::~BaseScene() = default;
@@ -11,6 +13,7 @@ void BaseScene::onExit() { engine::Scene::onExit(); }
 bool BaseScene::init() {
     // The UI manager's and the camera manager's per-scene resets join here
     // when those managers exist.
+    SingletonT<CameraManager>::getInstance()->resetFocus();
     return true;
 }
 

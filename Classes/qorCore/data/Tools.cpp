@@ -1,5 +1,14 @@
 #include "qorCore/data/Tools.h"
 
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+
 namespace kx {
 
 namespace {
@@ -35,6 +44,36 @@ void Tools::split(const std::string& text, const std::string& separators, std::v
 
 void Tools::split(std::string& text, const std::string& separators, std::vector<std::string>& out) {
     split(static_cast<const std::string&>(text), separators, out);
+}
+
+engine::RenderTexture* Tools::screenShot(bool save, const ScreenShotCallback& callback, engine::Node* node,
+                                         engine::PixelFormat format) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Size size = director->getWinSizeInPixels();
+    if (engine::GLView* view = director->getOpenGLView()) size = view->getFrameSize();
+    engine::RenderTexture* texture =
+        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height), format);
+    if (!texture) return nullptr;
+    return screenShot(texture, save, callback, node);
+}
+
+engine::RenderTexture* Tools::screenShot(engine::RenderTexture* texture, bool save,
+                                         const ScreenShotCallback& callback, engine::Node* node) {
+    if (!texture) return nullptr;
+    texture->beginWithClear(0, 0, 0, 0);
+    engine::Node* drawn = node ? node : engine::Director::getInstance()->getRunningScene();
+    texture->visitNode(drawn);
+    texture->end();
+    if (save) {
+        static int32_t counter = 0;
+        char name[32];
+        std::snprintf(name, sizeof(name), "ScreenShot_%04d.png", static_cast<int>(++counter));
+        if (!texture->saveToFile(name, true, callback))
+            ENGINE_LOGE("tools", "screen shot %s not saved", name);
+    } else if (callback) {
+        callback(texture, "");
+    }
+    return texture;
 }
 
 }  // namespace kx
