@@ -97,6 +97,10 @@ public:
     };
 
     UIBase();
+    // A plain widget of a control record (the stand-in for a control type
+    // without a class of its own): names, z order, placement from the block
+    // and the hidden flag; the record's slots are not read.
+    UIBase(const std::string& formName, const std::string& elementName, const UISourceControlData& record);
     ~UIBase() override;
 
     // Cascading colour and opacity on, the UI manager's touch mask copied.

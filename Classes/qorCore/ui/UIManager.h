@@ -51,6 +51,15 @@ public:
 
     UIManager();
     ~UIManager();
+    // True once the singleton is gone (process exit): widgets freed after it
+    // must not reach for it.
+    static bool isDestroyed();
+
+    // Forgets what belongs to the current scene: the layers, the main forms
+    // and current main forms, the blur container, the pop-up stack, and the
+    // plain and special refresh registries. The data, the creators and the
+    // named refresh registry stay. Every new scene starts with this.
+    void resetSceneState();
 
     // --- set-up and registration -------------------------------------------
     // Binds the manager to a new scene: forgets the old scene's layers, main
@@ -168,6 +177,9 @@ public:
     void callSpecialUIRefreshFunctions(const std::string& formName, const std::string& elementName);
     void removeSpecialUIRefreshFunction(const std::string& formName, const std::string& elementName);
     void removeAllSpecialUIRefreshFunction();
+    // Empties every refresh registry and forgets the pending marks (tests,
+    // whose director reset drops the queued runs).
+    void clearRefreshRegistries();
 
     // --- switches ----------------------------------------------------------------------
     // Stores the flag and fires the list views' pause (true) or resume
@@ -203,6 +215,7 @@ private:
     void queueBlur(bool show);
     void applyVisibleCountRule();
     void pruneDeadPopUps();
+    void pruneDeadMainForms(MainFormLayerIndex layer);
     void runNamedRefresh(const std::string& name);
     static bool eraseMarker(std::map<std::string, std::map<std::string, int>>& set, const std::string& form,
                             const std::string& element);
@@ -228,7 +241,8 @@ private:
     int32_t _touchLockCounter = 0;
     int32_t _touchMask = 1;
     engine::Vec2 _screenFactors{1.0f, 1.0f};
-    int _buildDepth = 0;  // nesting of createElementByBlockTreeData
+    int _buildDepth = 0;        // nesting of createElementByBlockTreeData
+    bool _depthLogged = false;  // the depth cap was logged during this build
 };
 
 }  // namespace kx
