@@ -146,6 +146,18 @@ TEST_F(UIScale9SpriteBoxTest, TapAreaClaimsOnlyInsideWhileVisibleAndOpaque) {
     }
 }
 
+TEST_F(UIScale9SpriteBoxTest, NeitherTheUserTouchFlagNorTheTouchMaskIsConsulted) {
+    box("modal")->setVisible(false);
+    box("nopic")->setVisible(false);
+    UIScale9SpriteBox* tap = box("tap");
+    watch(tap);
+    tap->setEnableUserTouch(false);
+    tap->setTouchMask(8);  // a bit the manager's mask lacks
+    et::tap(engine::Vec2(50, 1230));
+    EXPECT_EQ(beneathTouches, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "end"}));
+}
+
 TEST_F(UIScale9SpriteBoxTest, AMissingPictureStillDimsAndTakesTouches) {
     UIScale9SpriteBox* nopic = box("nopic");
     ASSERT_NE(nopic, nullptr);
