@@ -37,6 +37,8 @@ void loadDataStep() {
     SingletonT<kx::ExtendParticleDataManager>::getInstance()->initWithFile("ParticleEx/particle.bin");
     SingletonT<kx::UIDataManager>::getInstance()->initUIDataWithFile("UI/uiform.bin");
     SingletonT<kx::UIDataManager>::getInstance()->initUIControlDataWithFile("UI/uicontrol.bin");
+    // Tutorial data adds to what was read before: start each pass empty.
+    SingletonT<kx::TeachDataManager>::getInstance()->clear();
     SingletonT<kx::TeachDataManager>::getInstance()->initWithFile("teachData.bin");
     SingletonT<kx::CorvanActionDataManager>::getInstance()->initWithFile("gameaction.bin");
     SingletonT<kx::MultiLanguageManager>::getInstance()->initWithFile("i18n/i18n.bin");

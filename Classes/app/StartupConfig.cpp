@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonText.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
 #include "qorCore/base/GlobleConfig.h"
@@ -46,8 +47,7 @@ void StartupConfig::initStartupConfig() {
 
 void StartupConfig::applyConfigText(const std::string& text) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!engine::parseJsonText(text, doc) || !doc.IsObject()) {
         ENGINE_LOGW(kTag, "%s is not a JSON object, keeping the defaults", kFile);
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonText.h"
 
 namespace {
 
@@ -53,10 +54,9 @@ void DailyChallengeMapData::loadFile(const char* path, int type) {
     }
     const std::string text = files->getStringFromFile(fullPath);
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        ENGINE_LOGE(kTag, "%s: not JSON (error %d at offset %zu); nothing loaded", name.c_str(),
-                    static_cast<int>(document.GetParseError()), document.GetErrorOffset());
+    std::string error;
+    if (!engine::parseJsonText(text, document, &error)) {
+        ENGINE_LOGE(kTag, "%s: not JSON (%s); nothing loaded", name.c_str(), error.c_str());
         return;
     }
     parse(document, type);

@@ -29,8 +29,9 @@ const char* const kTag = "HttpClient";
 // opening many sockets from a phone.
 constexpr size_t kMaxParallel = 4;
 constexpr long kMaxRedirects = 5;
-// A reply larger than this is cut off and fails: nothing the program asks for
-// comes near it, so a bigger one is a broken or hostile server.
+// A reply larger than this fails: nothing the program asks for comes near it,
+// so a bigger one is a broken or hostile server. One announced larger fails
+// as soon as its headers arrive; one without a length when it passes this.
 constexpr size_t kMaxBodyBytes = 64u << 20;
 // Longest idle wait of the worker; a wake-up (new request, shutdown) ends it at once.
 constexpr int kIdlePollMs = 1000;
@@ -136,6 +137,7 @@ void HttpClient::Impl::start(Job& job) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.totalTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
 
     // Only the web, and a redirect only within the scheme asked for: a
     // server must not be able to send us to a file, another protocol, or
@@ -215,8 +217,10 @@ void HttpClient::Impl::run(HttpClient* client, std::weak_ptr<char> token) {
 
             Result result;
             curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &result.code);
-            result.body = std::move(job->received);
-            if (job->tooLarge) {
+            // A transfer that did not complete hands over no body: part of
+            // one would read as a whole, shorter reply.
+            if (code == CURLE_OK) result.body = std::move(job->received);
+            if (job->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
                 result.error = "reply body too large";
             } else if (code != CURLE_OK) {
                 result.error = job->errorBuffer[0] ? job->errorBuffer : curl_easy_strerror(code);

@@ -21,6 +21,11 @@ namespace engine {
 // affect requests already sent. The connect time-out bounds reaching the
 // server; the read time-out bounds the whole exchange.
 //
+// A reply body is at most 64 MiB: one whose Content-Length is larger fails
+// as soon as its headers arrive, one without a length when it passes the
+// limit. A reply whose transfer failed (too large, cut, timed out) carries
+// no body; an HTTP error status that arrived whole keeps its body.
+//
 // Only http and https are spoken. Redirects are followed (at most five) only
 // when they keep the scheme of the original URL; any other redirect ends the
 // request as failed.

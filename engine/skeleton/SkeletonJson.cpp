@@ -1,7 +1,6 @@
 #include "engine/skeleton/SkeletonJson.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonText.h"
 
 namespace engine::skeleton {
 
@@ -763,10 +763,9 @@ std::unique_ptr<Animation> Reader::readAnimation(const std::string& name, const 
 }
 
 bool parseDocument(const std::string& json, rapidjson::Document& doc, std::string* error) {
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError()) {
-        *error = std::string("not valid JSON at byte ") + std::to_string(doc.GetErrorOffset()) + " (" +
-                 rapidjson::GetParseError_En(doc.GetParseError()) + ")";
+    std::string reason;
+    if (!parseJsonText(json, doc, &reason)) {
+        *error = "not valid JSON: " + reason;
         return false;
     }
     if (!doc.IsObject()) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/base/EmptyString.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/Director.h"
@@ -18,11 +19,6 @@ constexpr double kTimeEpsilon = 1e-4;
 std::unordered_map<std::string, double>& durations() {
     static std::unordered_map<std::string, double> table;
     return table;
-}
-
-const std::string& emptyString() {
-    static const std::string empty;
-    return empty;
 }
 }  // namespace
 

@@ -171,6 +171,32 @@ TEST(AnimationData, BlockACountZeroStillReadsOneValue) {
     EXPECT_FALSE(parse(hex("00 00 0000 0000 0000" + tail)));
 }
 
+// An image whose record is cut enters none of the image tables, so a failed
+// load still answers every image it counts.
+TEST(AnimationData, ACutImageRecordLeavesTheImageTablesInStep) {
+    const std::string first = "01 02 |" + str("a.png") + "01" + str("s") + "|";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"suit count beyond the data", first + str("b") + "05 | 00 01"},
+        {"suit name cut", first + str("b") + "01 | 00 05 61 62"},
+        {"image name cut", first + "00 09 61 62 63 64"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = hex(c.text);
+        kx::InputStream stream(bytes.data(), bytes.size());
+        AnimationData data;
+        EXPECT_FALSE(data.initWithStream(stream));
+        ASSERT_EQ(data.getImageCount(), 1);
+        EXPECT_EQ(data.getImagePath(0), "vfs/a.png");
+        EXPECT_EQ(data.getSuitPaths(0), std::vector<std::string>{"vfs/s.png"});
+        EXPECT_EQ(data.getImageName(1), "");
+        EXPECT_TRUE(data.getSuitPaths(1).empty());
+    }
+}
+
 TEST(AnimationData, IndexesOutsideTheirTablesAnswerNone) {
     // Frame 0 names box 9 and 7, holds one element whose piece is 7 and
     // style 5; frame 1 claims 3 elements from start 1 of 2; the sequence

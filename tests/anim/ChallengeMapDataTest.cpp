@@ -158,6 +158,17 @@ TEST_F(ChallengeMaps, FilesAreReadThroughTheFileUtilitiesAndAppend) {
     EXPECT_EQ(data()->getMapData(3)->id, 2);
 }
 
+// Map files may come from the download folder: one nested 600,000 deep is
+// refused with one line instead of running the parser off the stack.
+TEST_F(ChallengeMaps, AFileNestedTooDeepLoadsNothing) {
+    engine::testing::TempAssetRoot root;
+    root.write("Json/deep.json", std::string(600000, '[') + std::string(600000, ']'));
+    animtest::LogCapture log;
+    data()->loadFile("Json/deep.json", 1);
+    EXPECT_TRUE(log.contains("nested deeper than")) << log.all();
+    EXPECT_EQ(data()->getMapCount(), 0);
+}
+
 // The cells a shape covers when its first square sits on (row, column).
 std::set<std::pair<int, int>> placed(const Block& shape, int row, int column) {
     std::set<std::pair<int, int>> out;

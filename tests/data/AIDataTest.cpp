@@ -68,14 +68,13 @@ TEST_F(AIDataTest, PoolsKeepCountingAcrossFiles) {
     EXPECT_EQ(ai()->getListPoolSize(), 4u);
 }
 
-TEST_F(AIDataTest, UnknownDefinitionsAndListCountsBeyondTheDataRejectTheFile) {
+TEST_F(AIDataTest, ListCountsBeyondTheDataAndCutFilesRejectTheFile) {
     ASSERT_TRUE(load(aiFile()));
     const std::string good = aiFile();
     struct {
         const char* name;
         std::string text;
     } cases[] = {
-        {"unknown condition definition", aiFile("00 07")},
         {"list count beyond the data", aiFile("00 01", "10 00 00 00")},
         {"cut in the last value", good.substr(0, good.size() - 3)},
     };
@@ -88,6 +87,45 @@ TEST_F(AIDataTest, UnknownDefinitionsAndListCountsBeyondTheDataRejectTheFile) {
         EXPECT_EQ(ai()->getAITypes().size(), 1u);
         EXPECT_EQ(ai()->getIntPoolSize(), 1u);
     }
+}
+
+// A record of an unknown definition finds an empty definition, created under
+// its id with id -1 and no kinds, and reads no values: the next record starts
+// right after the id.
+TEST_F(AIDataTest, RecordsOfUnknownDefinitionsReadNoValues) {
+    // 25 bytes: no definitions, one type "t", one state "s", one block of one
+    // condition (flag 1, definition 7).
+    const std::string tiny = "00 00 | 00 00 | 00 01 " + str("t") + "| 00 01 " + str("s") +
+                             "| 00 01 | 00 01 00 00 00 00 | 01 00 07";
+    ASSERT_EQ(hex(tiny).size(), 25u);
+    ASSERT_TRUE(load(tiny));
+    const kx::AICondActionBlock& block = ai()->getAITypes().at(0).states.at(0).blocks.at(0);
+    ASSERT_EQ(block.conds.size(), 1u);
+    EXPECT_EQ(block.conds[0].flag, 1);
+    EXPECT_EQ(block.conds[0].id, 7);
+    EXPECT_TRUE(block.conds[0].values.empty());
+    ASSERT_EQ(ai()->getCondDefs().count(7), 1u);
+    EXPECT_EQ(ai()->getCondDefs().at(7).id, -1);
+    EXPECT_TRUE(ai()->getCondDefs().at(7).types.empty());
+    EXPECT_TRUE(ai()->getActionDefs().empty());
+
+    // An unknown action (id 5) before one of definition 2 (kind 0): the
+    // second reads its int32 right after the first one's id.
+    ai()->clear();
+    ASSERT_TRUE(
+        load("00 00 | 00 01 | 00 02 00 01 00 00"
+             "| 00 01 " +
+             str("t") + "| 00 01 " + str("s") +
+             "| 00 01 | 00 00 00 02 00 00"
+             "| 00 05 | 00 02 | 00 00 00 2A"));
+    const kx::AICondActionBlock& actions = ai()->getAITypes().at(0).states.at(0).blocks.at(0);
+    ASSERT_EQ(actions.firstActions.size(), 2u);
+    EXPECT_EQ(actions.firstActions[0].id, 5);
+    EXPECT_TRUE(actions.firstActions[0].values.empty());
+    EXPECT_EQ(actions.firstActions[1].values, std::vector<int>{0});
+    EXPECT_EQ(ai()->getIntValue(0), 42);
+    EXPECT_EQ(ai()->getActionDefs().at(5).id, -1);
+    EXPECT_TRUE(ai()->getCondDefs().empty());
 }
 
 // A kind-6 list of count -1 is an empty list: its record still gets a

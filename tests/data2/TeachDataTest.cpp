@@ -124,7 +124,7 @@ TEST_F(TeachDataTest, BadStepsAndTruncationRefuseTheFileAndKeepTheData) {
         Bytes bytes;
     };
     const Case cases[] = {
-        {"type id past the types", hex(types + "| 00 01 | 00 01 | 00 01 00 01 | 00 00 00 05")},
+        {"type id past the types", hex(types + "| 00 01 | 00 01 | 00 09 00 01 | 00 00 00 05")},
         {"negative type id", hex(types + "| 00 01 | 00 01 | FF FF 00 00")},
         {"negative value count", hex(types + "| 00 01 | 00 01 | 00 00 FF FF")},
         {"truncated", cut},
@@ -138,6 +138,38 @@ TEST_F(TeachDataTest, BadStepsAndTruncationRefuseTheFileAndKeepTheData) {
         EXPECT_EQ(teach()->getTeachDataCount(), 2) << c.name;
         EXPECT_EQ(teach()->getTeachStringDataBy(0, 0, 1), "tip") << c.name;
     }
+}
+
+// A later file adds its types and teaches after the earlier ones: its step
+// type ids index the whole type list, and a damaged later file adds nothing.
+TEST_F(TeachDataTest, LaterFilesAppendTheirTeaches) {
+    ASSERT_TRUE(load(hex(teachFile())));
+    // One type "late" (id 3 after the three types above) of one string, and
+    // one teach of one step of it.
+    const std::string late =
+        "00 01 |" + str("late") + "00 01 | 00 02 | 00 01 | 00 01 | 00 03 00 01 |" + str("next");
+    ASSERT_TRUE(load(hex(late)));
+    EXPECT_EQ(teach()->getSourceTypes().size(), 4u);
+    ASSERT_EQ(teach()->getTeachDataCount(), 3);
+    EXPECT_EQ(teach()->getTeachStringDataBy(0, 0, 1), "tip");
+    EXPECT_EQ(teach()->getTeachIntDataBy(1, 0, 1), 7);
+    EXPECT_EQ(teach()->getTeachDataSourceTypeByIndex(2, 0), 3);
+    EXPECT_EQ(teach()->getTeachStringDataBy(2, 0, 0), "next");
+
+    Bytes cut = hex(late);
+    cut.pop_back();
+    data2test::LogCapture log;
+    EXPECT_FALSE(load(cut));
+    EXPECT_EQ(teach()->getTeachDataCount(), 3);
+    EXPECT_EQ(teach()->getSourceTypes().size(), 4u);
+
+    // The same file a second time reads its teaches again after the others.
+    ASSERT_TRUE(load(hex(teachFile())));
+    ASSERT_EQ(teach()->getTeachDataCount(), 5);
+    EXPECT_EQ(teach()->getTeachStringDataBy(3, 0, 1), "tip");
+    EXPECT_EQ(teach()->getTeachRectDataBy(3, 0, 2), engine::Rect(10, 20, 30, 40));
+    EXPECT_EQ(teach()->getTeachIntDataBy(4, 0, 1), 7);
+    EXPECT_EQ(teach()->getTeachStringDataBy(2, 0, 0), "next");
 }
 
 TEST_F(TeachDataTest, MissingFileLeavesNoTutorials) {

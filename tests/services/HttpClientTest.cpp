@@ -64,6 +64,24 @@ public:
         _server.Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
         });
+        // Announces one byte past the client's 64 MiB body limit, sends a
+        // little, then holds the rest until the test ends.
+        _server.Get("/huge", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(
+                (64u << 20) + 1, "application/octet-stream", [this](size_t, size_t, httplib::DataSink& sink) {
+                    sink.write(std::string(1024, 'x').data(), 1024);
+                    std::unique_lock<std::mutex> lock(_mutex);
+                    _cv.wait_for(lock, std::chrono::seconds(10), [this] { return _released; });
+                    return false;
+                });
+        });
+        // Announces 100 bytes and closes the connection after 10.
+        _server.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(100, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
+                sink.write("0123456789", 10);
+                return false;
+            });
+        });
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
         // stop() is a no-op until the listen loop runs, so a test that ends
@@ -291,6 +309,24 @@ TEST_F(HttpClientTest, SlowReplyPastTheReadTimeoutFailsOnce) {
     server.release();
     for (int i = 0; i < 30; ++i) stepFrame();
     EXPECT_EQ(reply.calls, 1);
+}
+
+// A reply announced past the body limit fails on its headers, without the
+// body being waited for; a transfer that breaks off hands over none of what
+// came, so no caller reads part of a reply as a whole one.
+TEST_F(HttpClientTest, FailedTransfersHandOverNoBody) {
+    HttpClient::getInstance()->setTimeoutForRead(5.0);
+    Reply huge;
+    Reply cut;
+    HttpClient::getInstance()->send(request(server.url("/huge"), huge));
+    HttpClient::getInstance()->send(request(server.url("/cut"), cut));
+    ASSERT_TRUE(stepUntil([&] { return huge.calls > 0 && cut.calls > 0; }));
+    EXPECT_FALSE(huge.succeeded);
+    EXPECT_EQ(huge.error, "reply body too large") << "not a time-out while the server holds the body";
+    EXPECT_EQ(huge.body, "");
+    EXPECT_FALSE(cut.succeeded);
+    EXPECT_NE(cut.error, "");
+    EXPECT_EQ(cut.body, "");
 }
 
 TEST_F(HttpClientTest, RefusedConnectionFails) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/EmptyString.h"
 #include "qorCore/base/GlobleConfig.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/DataLog.h"
@@ -27,10 +28,7 @@ namespace kx {
 //   styles    count int16; rotation int16, scale x y int32 (hundredths), colour int32 ARGB
 namespace {
 
-const std::string& emptyString() {
-    static const std::string empty;
-    return empty;
-}
+using engine::emptyString;
 
 const std::vector<std::string>& emptyList() {
     static const std::vector<std::string> empty;
@@ -83,13 +81,17 @@ bool AnimationData::readImages(InputStream& s) {
     if (!fits(s, count, 3)) return false;
     const std::string& pattern = SingletonT<GlobleConfig>::getInstance()->virtualFilePattern;
     for (int i = 0; i < count && !s.failed(); ++i) {
-        _imageNames.push_back(s.ReadStringUTF8());
-        _imagePaths.push_back(GlobleConfig::format(pattern, _imageNames.back()));
+        // The three tables are indexed alike: an image enters all of them
+        // once it is read whole, or none of them.
+        std::string name = s.ReadStringUTF8();
         const int suits = countOrZero(s.ReadInt8());
         if (!fits(s, suits, 2)) return false;
         std::vector<std::string> paths;
         for (int k = 0; k < suits; ++k)
             paths.push_back(GlobleConfig::format(pattern, s.ReadStringUTF8() + ".png"));
+        if (s.failed()) return false;
+        _imagePaths.push_back(GlobleConfig::format(pattern, name));
+        _imageNames.push_back(std::move(name));
         _suitPaths.push_back(std::move(paths));
     }
     return !s.failed();

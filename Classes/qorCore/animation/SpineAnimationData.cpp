@@ -1,5 +1,6 @@
 #include "qorCore/animation/SpineAnimationData.h"
 
+#include "engine/base/EmptyString.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/skeleton/Atlas.h"
@@ -21,10 +22,7 @@ GlobleConfig* config() { return SingletonT<GlobleConfig>::getInstance(); }
 
 bool fileExists(const std::string& path) { return engine::FileUtils::getInstance()->isFileExist(path); }
 
-const std::string& emptyString() {
-    static const std::string empty;
-    return empty;
-}
+using engine::emptyString;
 
 std::vector<std::string> splitAt(const std::string& text, char separator) {
     std::vector<std::string> out;

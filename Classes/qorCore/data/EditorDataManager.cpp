@@ -1,5 +1,6 @@
 #include "qorCore/data/EditorDataManager.h"
 
+#include "engine/base/EmptyString.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
@@ -35,10 +36,7 @@ constexpr size_t kPoolCapacity = 65536;
 // what a malformed header can make a small file allocate.
 constexpr uint64_t kMaxCells = 1u << 24;
 
-const std::string& emptyString() {
-    static const std::string empty;
-    return empty;
-}
+using engine::emptyString;
 
 const std::vector<int>& emptyVector() {
     static const std::vector<int> empty;

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonText.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
@@ -64,8 +65,7 @@ bool ResourceManager::loadResourceConfig(const char* path) {
         return false;
     }
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!engine::parseJsonText(text, document) || !document.IsObject()) {
         ENGINE_LOGE(kTag, "%s: not a JSON object; no resources are listed from it", name.c_str());
         return false;
     }

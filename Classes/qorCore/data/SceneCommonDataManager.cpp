@@ -1,5 +1,6 @@
 #include "qorCore/data/SceneCommonDataManager.h"
 
+#include "engine/base/EmptyString.h"
 #include "qorCore/base/GlobleConfig.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/DataLog.h"
@@ -12,10 +13,7 @@ const std::string& cantFind() {
     static const std::string text = "__cantFind__";
     return text;
 }
-const std::string& emptyString() {
-    static const std::string empty;
-    return empty;
-}
+using engine::emptyString;
 std::string virtualPath(const std::string& name) {
     return GlobleConfig::format(SingletonT<GlobleConfig>::getInstance()->virtualFilePattern, name);
 }

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/base/EmptyString.h"
 #include "engine/base/Log.h"
 #include "qorCore/data/DataLog.h"
 #include "qorCore/data/InputStream.h"
@@ -19,10 +20,7 @@ const TeachData& emptyStep() {
     static const TeachData step;
     return step;
 }
-const std::string& emptyString() {
-    static const std::string empty;
-    return empty;
-}
+using engine::emptyString;
 const std::vector<int>& noAnimation() {
     static const std::vector<int> none = {-1, -1};
     return none;
@@ -55,7 +53,10 @@ bool TeachDataManager::initWithStream(InputStream& s, const std::string& name) {
         logLoadFileFailed(name);
         return false;
     }
-    TeachDataManager next;
+    // Read into a copy, so a damaged file changes nothing. A file adds its
+    // types and teaches after those already read; its step type ids index the
+    // whole type list, and new pool entries continue each pool's indexes.
+    TeachDataManager next = *this;
     Interner<int, int> ints{{}, &next._intPool};
     Interner<std::string, std::string> strings{{}, &next._stringPool};
     Interner<float, float> floats{{}, &next._floatPool};

@@ -46,7 +46,9 @@ class TeachDataManager {
 public:
     TeachDataManager() = default;
 
-    // Replaces the data with the file's. A missing or empty file logs
+    // Adds the file's types and teaches after those already read (nothing but
+    // clear() removes them): a second read appends its teaches, and a step's
+    // type id indexes the whole type list. A missing or empty file logs
     // "LoadFile :<path> Failed!"; a truncated file, or a step whose type id
     // is outside the types or whose value count is negative, logs one line.
     // In both cases the data stays as it was and false is returned.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/base/EmptyString.h"
 #include "engine/base/Log.h"
 #include "qorCore/data/DataLog.h"
 #include "qorCore/data/InputStream.h"
@@ -26,10 +27,7 @@ const UISourceControlData& invalidRecord() {
     static const UISourceControlData record;
     return record;
 }
-const std::string& emptyString() {
-    static const std::string empty;
-    return empty;
-}
+using engine::emptyString;
 const std::string& unknownFile() {
     static const std::string name = "unknownFile";
     return name;

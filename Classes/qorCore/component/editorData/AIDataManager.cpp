@@ -1,5 +1,6 @@
 #include "qorCore/component/editorData/AIDataManager.h"
 
+#include "engine/base/EmptyString.h"
 #include "qorCore/data/DataLog.h"
 #include "qorCore/data/InputStream.h"
 
@@ -76,15 +77,15 @@ bool AIDataManager::readDefs(InputStream& s, std::map<int32_t, AIElementDef>& de
     return !s.failed();
 }
 
-bool AIDataManager::readRecord(InputStream& s, const std::map<int32_t, AIElementDef>& defs, int32_t id,
+void AIDataManager::readRecord(InputStream& s, std::map<int32_t, AIElementDef>& defs, int32_t id,
                                AIBase& record) {
     record.id = id;
-    auto found = defs.find(id);
-    if (found == defs.end()) return false;
+    // An unknown id finds an empty definition, created under that id with
+    // id -1 and no value kinds: the record reads no values.
+    const AIElementDef& def = defs[id];
     // A value that cannot be read fails the stream, which the caller tests.
-    for (AIElementType type : found->second.valueTypes)
+    for (AIElementType type : def.valueTypes)
         if (!initCondActionData(s, record, type)) break;
-    return true;
 }
 
 bool AIDataManager::initWithStream(InputStream& s, const std::string& name) {
@@ -95,16 +96,12 @@ bool AIDataManager::initWithStream(InputStream& s, const std::string& name) {
     // Read into a copy, so a damaged file adds nothing.
     AIDataManager next = *this;
     const char* what = "definitions";
-    // A record of an unknown definition stops the load: its values, if any,
-    // cannot be told apart from the records after it.
-    bool known = true;
     auto readActions = [&](int count, std::vector<AIAction>& out) {
-        for (int i = 0; known && i < count && !s.failed(); ++i) {
+        for (int i = 0; i < count && !s.failed(); ++i) {
             AIAction action;
             int32_t id = s.ReadJInt16();
             if (s.failed()) return;
-            known = next.readRecord(s, next._actionDefs, id, action);
-            if (!known) what = "an action of an unknown definition";
+            next.readRecord(s, next._actionDefs, id, action);
             out.push_back(std::move(action));
         }
     };
@@ -114,26 +111,25 @@ bool AIDataManager::initWithStream(InputStream& s, const std::string& name) {
         // the end of the data whatever its count says; counts of 0 or below
         // read nothing.
         int16_t typeCount = s.ReadJInt16();
-        for (int t = 0; known && t < typeCount && !s.failed(); ++t) {
+        for (int t = 0; t < typeCount && !s.failed(); ++t) {
             AIType type;
             type.name = s.ReadStringUTF8();
             int16_t stateCount = s.ReadJInt16();
-            for (int st = 0; known && st < stateCount && !s.failed(); ++st) {
+            for (int st = 0; st < stateCount && !s.failed(); ++st) {
                 AIState state;
                 state.name = s.ReadStringUTF8();
                 int16_t blockCount = s.ReadJInt16();
-                for (int b = 0; known && b < blockCount && !s.failed(); ++b) {
+                for (int b = 0; b < blockCount && !s.failed(); ++b) {
                     AICondActionBlock block;
                     int16_t conds = s.ReadJInt16();
                     int16_t first = s.ReadJInt16();
                     int16_t second = s.ReadJInt16();
-                    for (int i = 0; known && i < conds && !s.failed(); ++i) {
+                    for (int i = 0; i < conds && !s.failed(); ++i) {
                         AICond cond;
                         cond.flag = s.ReadInt8();
                         int32_t id = s.ReadJInt16();
                         if (s.failed()) break;
-                        known = next.readRecord(s, next._condDefs, id, cond);
-                        if (!known) what = "a condition of an unknown definition";
+                        next.readRecord(s, next._condDefs, id, cond);
                         block.conds.push_back(std::move(cond));
                     }
                     readActions(first, block.firstActions);
@@ -145,7 +141,7 @@ bool AIDataManager::initWithStream(InputStream& s, const std::string& name) {
             next._types.push_back(std::move(type));
         }
     }
-    if (!known || s.failed()) {
+    if (s.failed()) {
         s.setFailed();
         logBadFile(name, s, what, "nothing added");
         return false;
@@ -160,9 +156,8 @@ int32_t AIDataManager::getIntValue(int index) const {
 }
 
 const std::string& AIDataManager::getStringValue(int index) const {
-    static const std::string empty;
     auto found = _stringPool.find(index);
-    return found == _stringPool.end() ? empty : found->second;
+    return found == _stringPool.end() ? engine::emptyString() : found->second;
 }
 
 const std::vector<int>& AIDataManager::getListValue(int index) const {

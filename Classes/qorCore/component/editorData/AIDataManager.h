@@ -87,10 +87,10 @@ public:
 
 private:
     bool readDefs(InputStream& s, std::map<int32_t, AIElementDef>& defs);
-    // Reads the values of a record of definition `id`; false for an unknown
-    // id, whose values cannot be told apart from the next record. A value
-    // that cannot be read fails the stream instead.
-    bool readRecord(InputStream& s, const std::map<int32_t, AIElementDef>& defs, int32_t id, AIBase& record);
+    // Reads the values of a record of definition `id`. An unknown id gets an
+    // empty definition in `defs` (id -1, no kinds) and reads nothing. A value
+    // that cannot be read fails the stream.
+    void readRecord(InputStream& s, std::map<int32_t, AIElementDef>& defs, int32_t id, AIBase& record);
 
     int32_t _nextInt = 0;
     int32_t _nextString = 0;

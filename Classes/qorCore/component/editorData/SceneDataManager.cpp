@@ -1,5 +1,6 @@
 #include "qorCore/component/editorData/SceneDataManager.h"
 
+#include "engine/base/EmptyString.h"
 #include "qorCore/base/GlobleConfig.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/DataLog.h"
@@ -9,10 +10,7 @@
 namespace kx {
 
 namespace {
-const std::string& emptyString() {
-    static const std::string empty;
-    return empty;
-}
+using engine::emptyString;
 
 template <typename V>
 bool inRange(const V& list, int index) {
