@@ -14,9 +14,9 @@
 #include "qorCore/data/SceneCommonDataManager.h"
 #include "qorCore/data/SoundManager.h"
 #include "qorCore/data/TeachDataManager.h"
-#include "qorCore/data/UIDataManager.h"
 #include "qorCore/particle/ExtendParticleDataManager.h"
 #include "qorCore/particle/ParticleDataManager.h"
+#include "qorCore/ui/UIManager.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ void loadDataStep() {
     SingletonT<kx::SceneCommonDataManager>::getInstance()->initWithFile("Scene/scene.config");
     SingletonT<kx::SoundManager>::getInstance()->initWithFile("Scene/music.bin");
     SingletonT<kx::ExtendParticleDataManager>::getInstance()->initWithFile("ParticleEx/particle.bin");
-    SingletonT<kx::UIDataManager>::getInstance()->initUIDataWithFile("UI/uiform.bin");
-    SingletonT<kx::UIDataManager>::getInstance()->initUIControlDataWithFile("UI/uicontrol.bin");
+    SingletonT<kx::UIManager>::getInstance()->initUIDataWithFile("UI/uiform.bin");
+    SingletonT<kx::UIManager>::getInstance()->initUIControlDataWithFile("UI/uicontrol.bin");
     // Tutorial data adds to what was read before: start each pass empty.
     SingletonT<kx::TeachDataManager>::getInstance()->clear();
     SingletonT<kx::TeachDataManager>::getInstance()->initWithFile("teachData.bin");

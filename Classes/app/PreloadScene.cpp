@@ -13,9 +13,10 @@
 #include "qorCore/data/SceneCommonDataManager.h"
 #include "qorCore/data/SoundManager.h"
 #include "qorCore/data/TeachDataManager.h"
-#include "qorCore/data/UIDataManager.h"
 #include "qorCore/particle/ExtendParticleDataManager.h"
 #include "qorCore/particle/ParticleDataManager.h"
+#include "qorCore/ui/UIControlCreaters.h"
+#include "qorCore/ui/UIManager.h"
 #include "rundata/RunDataManager.h"
 
 namespace qor {
@@ -57,10 +58,8 @@ void PreloadScene::runStep(int32_t step) {
             kx::SingletonT<kx::SoundManager>::getInstance()->initWithFile("Scene/music.bin");
             kx::SingletonT<kx::ExtendParticleDataManager>::getInstance()->initWithFile(
                 "ParticleEx/particle.bin");
-            // The UI manager carries this data once the UI core lands; until
-            // then its data half loads on its own.
-            kx::SingletonT<kx::UIDataManager>::getInstance()->initUIDataWithFile("UI/uiform.bin");
-            kx::SingletonT<kx::UIDataManager>::getInstance()->initUIControlDataWithFile("UI/uicontrol.bin");
+            kx::SingletonT<kx::UIManager>::getInstance()->initUIDataWithFile("UI/uiform.bin");
+            kx::SingletonT<kx::UIManager>::getInstance()->initUIControlDataWithFile("UI/uicontrol.bin");
             kx::SingletonT<kx::TeachDataManager>::getInstance()->initWithFile("teachData.bin");
             kx::SingletonT<kx::CorvanActionDataManager>::getInstance()->initWithFile("gameaction.bin");
             kx::SingletonT<kx::MultiLanguageManager>::getInstance()->initWithFile("i18n/i18n.bin");
@@ -69,6 +68,7 @@ void PreloadScene::runStep(int32_t step) {
         case 2:  // language, run-data tables, registrations
             initLanguage();
             kx::SingletonT<qor::RunDataManager>::getInstance()->initDatas();
+            kx::registerUIDefaultCreater();
             break;
         case 3:  // rewarded-video handlers
             break;

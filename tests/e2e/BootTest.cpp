@@ -28,9 +28,9 @@
 #include "qorCore/data/SceneCommonDataManager.h"
 #include "qorCore/data/SoundManager.h"
 #include "qorCore/data/TeachDataManager.h"
-#include "qorCore/data/UIDataManager.h"
 #include "qorCore/particle/ExtendParticleDataManager.h"
 #include "qorCore/particle/ParticleDataManager.h"
+#include "qorCore/ui/UIManager.h"
 #include "rundata/RunDataManager.h"
 
 namespace {
@@ -87,7 +87,9 @@ TEST_F(SamplePackBoot, EveryDataFileOfThePackLoadsWithoutAWarning) {
     EXPECT_FALSE(SingletonT<qor::RunDataManager>::getInstance()->getTables().empty());
     EXPECT_FALSE(SingletonT<kx::SoundManager>::getInstance()->getSoundTable().empty());
     EXPECT_EQ(SingletonT<kx::MultiLanguageManager>::getInstance()->getCurrentLanguageTag(), "en");
-    EXPECT_GT(SingletonT<kx::UIDataManager>::getInstance()->getFormCount(), 0);
+    EXPECT_GT(SingletonT<kx::UIManager>::getInstance()->getFormCount(), 0);
+    EXPECT_TRUE(SingletonT<kx::UIManager>::getInstance()->isFormExist("ui_main"));
+    EXPECT_TRUE(SingletonT<kx::UIManager>::getInstance()->hasUIControlCreateFunc(18));
     EXPECT_GT(SingletonT<kx::TeachDataManager>::getInstance()->getTeachDataCount(), 0);
     EXPECT_GT(SingletonT<kx::CorvanActionDataManager>::getInstance()->getGameActionCount(), 0);
     EXPECT_GT(SingletonT<kx::SceneCommonDataManager>::getInstance()->getClassCount(), 0);

@@ -546,6 +546,25 @@ TEST_F(UIBaseTest, InitRunsOnceAndCopiesTheManagersTouchMask) {
     ui()->setTouchMask(1);
 }
 
+TEST_F(UIBaseTest, AlignWithStretchesAcrossTheSpanOfTwoWidgets) {
+    UIBase* left = form->findChildByName("f", "adapt");  // centre (60, 1235), 100 x 50
+    UIBase* right = form->findChildByName("f", "a");     // centre (200, 1030), 200 x 100
+    UIBase* bar = form->findChildByName("f", "still");
+    bar->setPosition(0, 700);
+    bar->alignWith(false, left, right);
+    // left edge 10, right edge 300: span 290 centred at 155.
+    expectPoint(bar->getPosition(), 155, 700);
+    expectPoint(bar->getSavedPosition(), 155, 700);
+    EXPECT_EQ(bar->getContentSize().width, 290);
+    EXPECT_EQ(bar->getContentSize().height, 50);
+    bar->alignWith(true, left, right);
+    // top 1235 - 25 = 1210, bottom 1030 + 50 = 1080: span 130 centred at 1145.
+    expectPoint(bar->getPosition(), 155, 1145);
+    EXPECT_EQ(bar->getContentSize().height, 130);
+    bar->alignWith(true, nullptr, right);  // nothing to align with
+    EXPECT_EQ(bar->getContentSize().height, 130);
+}
+
 TEST_F(UIBaseTest, InScreenTestsTheDesignArea) {
     engine::RefPtr<UIBase> w(UIBase::create());
     w->setContentSize(engine::Size(10, 10));

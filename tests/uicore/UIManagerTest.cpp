@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/runtime/Scheduler.h"
+#include "qorCore/base/BaseScene.h"
 #include "qorCore/ui/UICustomBase.h"
 #include "tests/support/LogCapture.h"
 #include "tests/uicore/UICoreFixture.h"
@@ -347,6 +348,23 @@ TEST_F(UIManagerTest, MainFormsRemovedByOtherCodeAreDroppedNotTouched) {
     engine::AutoreleasePool::instance().clear();
     ui()->runWithFormByName("other", 0);
     EXPECT_EQ(ui()->getCurrentMainForm(0), other);
+}
+
+TEST_F(UIManagerTest, BuildingASceneForgetsThePreviousScenesForms) {
+    ui()->runWithFormByName("main", 0);
+    ui()->popUpFormByName("pop", false);
+    int calls = 0;
+    UIBase* owner = ui()->getTopPopUpForm();
+    ui()->registerUIRefreshFunction(owner, [&] { ++calls; });
+    engine::RefPtr<kx::BaseScene> next(kx::BaseScene::create());
+    EXPECT_EQ(ui()->getFormByName<UIBase*>("main", -1), nullptr);
+    EXPECT_EQ(ui()->getCurrentMainForm(0), nullptr);
+    EXPECT_FALSE(ui()->isPopUpFormExit());
+    EXPECT_EQ(ui()->getPopUpLayer(), nullptr);
+    ui()->callUIRefreshFunctions(false);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(ui()->isFormExist("main"));  // the data and the creators stay
+    EXPECT_TRUE(ui()->hasUIControlCreateFunc(0));
 }
 
 // --- switches ----------------------------------------------------------------------

@@ -28,10 +28,11 @@ class UIBase;
 // main form of each layer, the pop-up stack, the named refresh events (the
 // program's event bus) and a few switches widgets consult.
 //
-// Nothing here retains a form: the layers' children keep them alive. Every
-// form the manager remembers is kept with its life token, so a form freed by
-// other code (a scene switch, an action removing it) is dropped on the next
-// use instead of being touched. Main thread only.
+// Nothing here retains a form but the pre-created store: the layers'
+// children keep them alive. Every form the manager remembers is kept with
+// its life token, so a form freed by other code (a scene switch, an action
+// removing it) is dropped on the next use instead of being touched.
+// Main thread only.
 class UIManager : public UIDataManager {
 public:
     using MainFormLayerIndex = int32_t;  // every call of the game passes 0; -1 in look-ups: any layer
