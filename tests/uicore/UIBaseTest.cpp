@@ -179,7 +179,9 @@ TEST_F(UIBaseTest, FitAddSkipsAZeroAxis) {
 
 // --- anchors ---------------------------------------------------------------------
 
-TEST(UIBaseAnchors, TouchRectangleFollowsTheAnchorType) {
+class UIBaseAnchors : public UICoreTest {};
+
+TEST_F(UIBaseAnchors, TouchRectangleFollowsTheAnchorType) {
     struct Row {
         int type;
         float x, y;

@@ -164,7 +164,7 @@ public:
     void addChild(engine::Node* child, int localZOrder, int tag) override;
     void addChild(engine::Node* child, int localZOrder, const std::string& name) override;
     // Scales the node to this widget's content size first when `fit` is set
-    // (an axis of zero size on either side keeps its scale).
+    // (an axis on which the node has no size keeps its scale).
     void addChild(engine::Node* child, int localZOrder, bool fit);
     // Both also drop the child from the elements, however it is removed
     // (its own removeFromParent, by tag or name, or all children at once).

@@ -67,7 +67,7 @@ public:
     // forms, pop-up stack and blur, and the plain and special refresh
     // registries (the named one empties itself as its owners leave); adds the
     // UI root with its layers to `sceneRoot`; releases the screen capture;
-    // schedules the per-frame touch-lock countdown. Null does nothing.
+    // schedules the per-frame touch-lock countdown. Null only forgets.
     void initUISystem(engine::Node* sceneRoot);
     void registerUIControlCreateFunc(int id, UIControlCreateFunc creater);
     bool hasUIControlCreateFunc(int id) const { return _controlCreaters.count(id) > 0; }

@@ -105,6 +105,7 @@ void UIScale9SpriteBox::initTouch() {
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
         if (!isShownWithAncestors()) return false;
         if (_touchMode == kTouchTapArea && (getOpacity() == 0 || !touchInside(touch))) return false;
+        const engine::RefPtr<UIBase> keep(this);  // a callback may close the form
         if (getTouchEnterCallback()) getTouchEnterCallback()(this);
         return true;
     };
