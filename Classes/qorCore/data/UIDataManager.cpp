@@ -110,6 +110,9 @@ bool UIDataManager::initUIDataWithStream(InputStream& s, const std::string& name
         formCount = s.ReadJInt16();
         ok = !s.failed() && s.canHold(formCount, kFormBytes);
         if (ok) forms.resize(static_cast<size_t>(formCount));
+        // Room for as many elements as the bytes left can hold and for the
+        // roots, so that the block grows by no copy while it is read.
+        if (ok) pending.reserve(static_cast<size_t>(s.remaining() / kElementBytes) + forms.size());
         for (FormRead& form : forms) {
             const int16_t elements = s.ReadJInt16();
             form.name = s.ReadStringUTF8();
@@ -148,6 +151,7 @@ bool UIDataManager::initUIDataWithStream(InputStream& s, const std::string& name
     // The roots join the block before any node's address is taken: from
     // here on the block does not move.
     const size_t firstRoot = pending.size();
+    if (pending.capacity() > 2 * (pending.size() + forms.size())) pending.shrink_to_fit();
     pending.reserve(pending.size() + forms.size());
     for (const FormRead& form : forms) pending.emplace_back(form.name, std::string());
     std::map<std::string, std::vector<NamedIndex>> fileIndexes;
