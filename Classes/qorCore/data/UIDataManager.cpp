@@ -35,8 +35,6 @@ const std::string& unknownFile() {
     return name;
 }
 
-// A form as read: its element 0 (the form's own block, which gets no node)
-// here, the nodes of its other elements in the file's block of nodes.
 template <typename Named>
 bool nameBefore(const Named& entry, const std::string& name) {
     return entry.name < name;
@@ -61,6 +59,8 @@ std::vector<Named> laterWins(std::vector<Named> earlier, std::vector<Named> late
     return merged;
 }
 
+// A form as read: its element 0 (the form's own block, which gets no node)
+// here, the nodes of its other elements in the file's block of nodes.
 struct FormRead {
     std::string name;
     size_t elementCount = 0;
@@ -151,8 +151,13 @@ bool UIDataManager::initUIDataWithStream(InputStream& s, const std::string& name
     // The roots join the block before any node's address is taken: from
     // here on the block does not move.
     const size_t firstRoot = pending.size();
-    if (pending.capacity() > 2 * (pending.size() + forms.size())) pending.shrink_to_fit();
-    pending.reserve(pending.size() + forms.size());
+    const size_t nodeCount = pending.size() + forms.size();
+    if (pending.capacity() < nodeCount || pending.capacity() > 2 * nodeCount) {
+        std::vector<BlockTreeData> fitted;  // not more room kept than the nodes need
+        fitted.reserve(nodeCount);
+        for (BlockTreeData& node : pending) fitted.push_back(std::move(node));
+        pending.swap(fitted);
+    }
     for (const FormRead& form : forms) pending.emplace_back(form.name, std::string());
     std::map<std::string, std::vector<NamedIndex>> fileIndexes;
     BlockTreeData* next = pending.data();
