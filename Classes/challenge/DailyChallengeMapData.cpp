@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include "engine/base/Log.h"
@@ -324,8 +322,10 @@ void DailyChallengeMapData::loadFile(const char* path, int type) {
     const std::string text = files->getStringFromFile(fullPath);
     Reader reader(type);
     rapidjson::Reader parser;
-    rapidjson::MemoryStream bytes(text.data(), text.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+    // The reader sees the end of the text as a zero byte either way, so the
+    // string's own terminator serves as well as a length and costs no test
+    // of the position per character.
+    rapidjson::StringStream in(text.c_str());
     const rapidjson::ParseResult result = parser.Parse(in, reader);
     if (result.IsError()) {
         ENGINE_LOGE(kTag, "%s: not JSON (error %d at offset %zu); nothing loaded", name.c_str(),
