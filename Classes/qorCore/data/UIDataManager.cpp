@@ -161,6 +161,11 @@ bool UIDataManager::initUIDataWithStream(InputStream& s, const std::string& name
     for (const FormRead& form : forms) pending.emplace_back(form.name, std::string());
     std::map<std::string, std::vector<NamedIndex>> fileIndexes;
     BlockTreeData* next = pending.data();
+    // Scratch of one form at a time.
+    std::vector<std::pair<BlockTreeData*, int32_t>> live;
+    std::vector<int> fathers;
+    std::vector<unsigned char> state;
+    std::vector<int> walk;
     for (size_t f = 0; f < forms.size(); ++f) {
         FormRead& form = forms[f];
         const int32_t formIndex = static_cast<int32_t>(_blockValues.size());
@@ -168,8 +173,7 @@ bool UIDataManager::initUIDataWithStream(InputStream& s, const std::string& name
         // This form's nodes in name order, a later one of a name replacing
         // an earlier one (which stays owned but unreachable), each with its
         // element index.
-        std::vector<std::pair<BlockTreeData*, int32_t>> live;
-        live.reserve(form.elementCount);
+        live.clear();
         for (size_t j = 1; j < form.elementCount; ++j) live.emplace_back(next++, static_cast<int32_t>(j));
         std::stable_sort(live.begin(), live.end(),
                          [](const auto& a, const auto& b) { return a.first->name < b.first->name; });
@@ -207,8 +211,8 @@ bool UIDataManager::initUIDataWithStream(InputStream& s, const std::string& name
         // the link of the member last in name order, the one that would
         // close it when linking in name order, is refused.
         constexpr int kRoot = -1;
-        constexpr int kNoFather = -2;                      // unknown, element 0, or a refused link
-        std::vector<int> fathers(live.size(), kNoFather);  // position of the father in `live`
+        constexpr int kNoFather = -2;            // unknown, element 0, or a refused link
+        fathers.assign(live.size(), kNoFather);  // position of the father in `live`
         for (size_t i = 0; i < live.size(); ++i) {
             const std::string& fatherName = live[i].first->fatherName;
             if (fatherName.empty()) {
@@ -221,8 +225,7 @@ bool UIDataManager::initUIDataWithStream(InputStream& s, const std::string& name
             if (found != live.end() && found->first->name == fatherName)
                 fathers[i] = static_cast<int>(found - live.begin());
         }
-        std::vector<unsigned char> state(live.size(), 0);  // 1 on the current walk, 2 done
-        std::vector<int> walk;
+        state.assign(live.size(), 0);  // 1 on the current walk, 2 done
         for (size_t start = 0; start < live.size(); ++start) {
             walk.clear();
             int at = static_cast<int>(start);
