@@ -57,4 +57,17 @@ TEST(ValuePoolTest, StringsAreLookedUpByViewsAndKeptAsCopies) {
     EXPECT_EQ(pool.intern("omega"), 0) << "an emptied pool starts again from 0";
 }
 
+// Floats are one value when they compare equal, so both zeros share an index.
+TEST(ValuePoolTest, FloatsEqualByValueShareAnIndex) {
+    ValuePool<float> pool;
+    EXPECT_EQ(pool.intern(0.0f), 0);
+    EXPECT_EQ(pool.intern(-0.0f), 0);
+    EXPECT_EQ(pool.intern(1.25f), 1);
+    EXPECT_EQ(pool.intern(-1.25f), 2);
+    for (int i = 0; i < 1000; ++i) pool.intern(static_cast<float>(i) / 100.0f);
+    EXPECT_EQ(pool.intern(-0.0f), 0) << "after the table grew";
+    EXPECT_EQ(pool.intern(1.25f), 1);
+    EXPECT_EQ(pool.size(), 1001u);  // 0 and 1.25 were there already
+}
+
 }  // namespace

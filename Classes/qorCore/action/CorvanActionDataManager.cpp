@@ -25,12 +25,14 @@ constexpr const char* kTag = "action";
 
 struct Vec2Hash {
     size_t operator()(const engine::Vec2& v) const {
-        return std::hash<float>{}(v.x) * 31 + std::hash<float>{}(v.y);
+        const PoolHash<float> hash;
+        return hash(v.x) * 0x100000001B3ull + hash(v.y);
     }
 };
 struct Vec3Hash {
     size_t operator()(const engine::Vec3& v) const {
-        return (std::hash<float>{}(v.x) * 31 + std::hash<float>{}(v.y)) * 31 + std::hash<float>{}(v.z);
+        const PoolHash<float> hash;
+        return (hash(v.x) * 0x100000001B3ull + hash(v.y)) * 0x100000001B3ull + hash(v.z);
     }
 };
 

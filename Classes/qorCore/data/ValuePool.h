@@ -2,11 +2,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
 
 namespace kx {
+
+// The hash a pool looks its values up by: the library's, but for floats,
+// which the library hashes byte by byte, their bit pattern (zero's sign
+// dropped, since 0 and -0 are one value).
+template <typename T>
+struct PoolHash : std::hash<T> {};
+template <>
+struct PoolHash<float> {
+    size_t operator()(float value) const {
+        if (value == 0.0f) return 0;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+};
 
 // A pool of the distinct values of one kind that an editor file refers to
 // by index: each value is kept once, and a new value's index is the pool's
@@ -19,7 +35,7 @@ namespace kx {
 // file's bytes, so a value seen before costs no copy. A `Key` converts to a
 // `T` when it is new, compares equal to a `T` with ==, and a `T` converts to
 // a `Key` for hashing.
-template <typename T, typename Key = T, typename Hash = std::hash<Key>>
+template <typename T, typename Key = T, typename Hash = PoolHash<Key>>
 class ValuePool {
 public:
     size_t size() const { return _values.size(); }
