@@ -279,13 +279,11 @@ bool UIDataManager::initUIControlDataWithStream(InputStream& s, const std::strin
     ValuePool<uint32_t> uints = _uintPool;
     ValuePool<float> floats = _floatPool;
     std::vector<UISourceControlType> types;
-    // Every record of the file by element name, in file order; a form's are
-    // records[first, end).
-    std::vector<std::pair<std::string, UISourceControlData>> records;
+    // Every form's records as they are read, by element name; a later record
+    // of a name replaces the earlier one.
     struct FormControls {
         std::string form;
-        size_t first = 0;
-        size_t end = 0;
+        ControlMap controls;
     };
     std::vector<FormControls> forms;
 
@@ -310,7 +308,6 @@ bool UIDataManager::initUIControlDataWithStream(InputStream& s, const std::strin
     for (int f = 0; ok && f < count; ++f) {
         FormControls& form = forms.emplace_back();
         form.form = s.ReadStringUTF8();
-        form.first = records.size();
         const int16_t controls = s.ReadJInt16();
         ok = !s.failed() && s.canHold(controls, kControlBytes);
         for (int c = 0; ok && c < controls; ++c) {
@@ -354,9 +351,8 @@ bool UIDataManager::initUIControlDataWithStream(InputStream& s, const std::strin
                 }
             }
             ok = !s.failed();
-            if (ok) records.emplace_back(std::move(element), std::move(record));
+            if (ok) form.controls.insert_or_assign(std::move(element), std::move(record));
         }
-        form.end = records.size();
     }
     if (!ok) {
         logBadFile(name, s, what, "no control of this file is added");
@@ -364,25 +360,14 @@ bool UIDataManager::initUIControlDataWithStream(InputStream& s, const std::strin
     }
     // The type ids of a file's records refer to that file's own catalogue.
     _controlTypes = std::move(types);
-    std::vector<size_t> order;  // a form's records by name
     for (FormControls& form : forms) {
-        if (form.first == form.end) continue;  // a form without records gets no map
+        if (form.controls.empty()) continue;  // a form without records gets no map
         ControlMap& controls = _controls[form.form];
-        // In name order a record joins a fresh map at its end; of records of
-        // one name the last stays.
-        const bool fresh = controls.empty();
-        order.clear();
-        for (size_t i = form.first; i < form.end; ++i) order.push_back(i);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return records[a].first < records[b].first; });
-        for (size_t k = 0; k < order.size(); ++k) {
-            auto& entry = records[order[k]];
-            if (k + 1 < order.size() && records[order[k + 1]].first == entry.first) continue;
-            if (fresh)
-                controls.emplace_hint(controls.end(), std::move(entry.first), std::move(entry.second));
-            else
-                controls[std::move(entry.first)] = std::move(entry.second);
+        if (controls.empty()) {
+            controls = std::move(form.controls);
+            continue;
         }
+        for (auto& entry : form.controls) controls.insert_or_assign(entry.first, std::move(entry.second));
     }
     _stringPool = std::move(strings);
     _intPool = std::move(ints);
