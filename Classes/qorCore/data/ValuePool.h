@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,27 @@ struct PoolHash<float> {
         uint32_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
         return bits;
+    }
+};
+
+// Strings are mostly names of a few bytes: hashed eight bytes at a time
+// with a multiply-xorshift mix instead of the library's byte hash.
+template <>
+struct PoolHash<std::string_view> {
+    size_t operator()(std::string_view text) const {
+        const char* at = text.data();
+        size_t left = text.size();
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ left;
+        for (; left >= 8; at += 8, left -= 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, at, 8);
+            h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+        }
+        uint64_t tail = 0;
+        if (left > 0) std::memcpy(&tail, at, left);
+        h = (h ^ tail) * 0x94D049BB133111EBull;
+        return static_cast<size_t>(h ^ (h >> 29));
     }
 };
 
