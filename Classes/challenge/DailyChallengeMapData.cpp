@@ -322,14 +322,19 @@ void DailyChallengeMapData::loadFile(const char* path, int type) {
     const std::string text = files->getStringFromFile(fullPath);
     Reader reader(type);
     rapidjson::Reader parser;
-    // The reader sees the end of the text as a zero byte either way, so the
-    // string's own terminator serves as well as a length and costs no test
-    // of the position per character.
-    rapidjson::StringStream in(text.c_str());
+    // The parser takes a zero byte for the end of the text, so the string's
+    // own terminator serves as well as a length and costs no test of the
+    // position per character. The bytes of a UTF-8 byte-order mark are
+    // passed over first, each where it stands, as the library's own reader
+    // of a text with a length does; offsets count from the file's start.
+    size_t mark = 0;
+    for (unsigned char byte : {0xEFu, 0xBBu, 0xBFu})
+        if (static_cast<unsigned char>(text[mark]) == byte) ++mark;
+    rapidjson::StringStream in(text.c_str() + mark);
     const rapidjson::ParseResult result = parser.Parse(in, reader);
     if (result.IsError()) {
         ENGINE_LOGE(kTag, "%s: not JSON (error %d at offset %zu); nothing loaded", name.c_str(),
-                    static_cast<int>(result.Code()), result.Offset());
+                    static_cast<int>(result.Code()), result.Offset() + mark);
         return;
     }
     reader.commit(*this);

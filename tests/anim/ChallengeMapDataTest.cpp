@@ -194,6 +194,15 @@ TEST_F(ChallengeMaps, FilesAreReadThroughTheFileUtilitiesAndAppend) {
     EXPECT_EQ(data()->getMapData(3)->id, 2);
 }
 
+// Editors may save a byte-order mark; the text after it is what is read.
+TEST_F(ChallengeMaps, AByteOrderMarkBeforeTheTextIsSkipped) {
+    engine::testing::TempAssetRoot root;
+    root.write("Json/marked.json", std::string("\xEF\xBB\xBF[{\"id\": 5}]"));
+    data()->loadFile("Json/marked.json", 1);
+    ASSERT_EQ(data()->getMapCount(), 1);
+    EXPECT_EQ(data()->getMapData(0)->id, 5);
+}
+
 // The cells a shape covers when its first square sits on (row, column).
 std::set<std::pair<int, int>> placed(const Block& shape, int row, int column) {
     std::set<std::pair<int, int>> out;
