@@ -48,7 +48,8 @@ public:
     static DailyChallengeMapData* getinstance();
 
     // Reads the JSON file through the engine's file utilities and parses it as
-    // `type`. A missing file or text that is not JSON logs a line and adds nothing.
+    // `type` in one pass, without building a document. A missing file or text
+    // that is not JSON logs a line and adds nothing.
     void loadFile(const char* path, int type);
     // Type 1 appends maps and their solutions, type 2 appends shapes, other
     // types do nothing. Only a non-empty array root is read; members of the
@@ -70,8 +71,7 @@ public:
 
 private:
     DailyChallengeMapData() = default;
-    void parseMaps(const rapidjson::Value& root);
-    void parseShapes(const rapidjson::Value& root);
+    class Reader;  // builds the tables from the events of a JSON text
 
     std::vector<std::unique_ptr<MapData>> _maps;      // by map number
     std::vector<std::unique_ptr<BlockData>> _blocks;  // by shape id

@@ -25,7 +25,9 @@ public:
 
     const std::vector<unsigned char>& bytes() const { return _bytes; }
     std::vector<unsigned char>& bytes() { return _bytes; }
-    std::string toString() const { return std::string(_bytes.begin(), _bytes.end()); }
+    std::string toString() const {
+        return std::string(reinterpret_cast<const char*>(_bytes.data()), _bytes.size());
+    }
 
 private:
     std::vector<unsigned char> _bytes;

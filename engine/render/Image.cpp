@@ -208,8 +208,12 @@ bool Image::decodePNG(const unsigned char* data, size_t dataLen, const std::stri
     if (hasAlpha && gPremultiplyPNG) {
         for (size_t i = 0; i < pixels.size(); i += 4) {
             unsigned a = pixels[i + 3];
+            // Opaque pixels keep their colour and clear ones become black
+            // under the rounding below; most pixels of an atlas are one or
+            // the other.
+            if (a == 255) continue;
             for (int c = 0; c < 3; ++c)
-                pixels[i + c] = static_cast<unsigned char>((pixels[i + c] * a + 127) / 255);
+                pixels[i + c] = a == 0 ? 0 : static_cast<unsigned char>((pixels[i + c] * a + 127) / 255);
         }
         _premultipliedAlpha = true;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "AnimTestSupport.h"
@@ -97,6 +98,41 @@ TEST_F(ChallengeMaps, MalformedMapsStayInsideTheBoardAndTheHolders) {
     EXPECT_FALSE(log.lines.empty());
 }
 
+// A member named twice is read the first time only, whatever its type;
+// containers where a number belongs read as 0; numbers outside int clamp.
+TEST_F(ChallengeMaps, TheFirstOfAMemberNamedTwiceIsTheOneRead) {
+    parse(R"([{"id": 3, "id": 4, "pieces": 1, "pieces": [5], "page": [[1, [2], 3]], "page": [[7]],
+               "terrain": 5, "terrain": "11", "version": 4294967296, "mode": [1], "type": -3000000000},
+              {"pieces": [2, [9, 9], {"a": 1}, 3e9, -3e9, 2.9, -1.5], "tangram": [[1], {"b": 2}, 2]}])",
+          1);
+    ASSERT_EQ(data()->getMapCount(), 2);
+    const DailyChallengeMapData::MapData* first = data()->getMapData(0);
+    EXPECT_EQ(first->id, 3);
+    EXPECT_TRUE(first->pieces.empty());
+    EXPECT_EQ(first->page, (std::vector<std::vector<int>>{{1, 0, 3}}));
+    EXPECT_TRUE(first->terrain.empty());
+    EXPECT_EQ(first->version, INT_MAX);
+    EXPECT_EQ(first->mode, 0);
+    EXPECT_EQ(first->type, INT_MIN);
+    const DailyChallengeMapData::MapData* second = data()->getMapData(1);
+    EXPECT_EQ(second->pieces, (std::vector<int>{2, 0, 0, INT_MAX, INT_MIN, 2, -1}));
+    const std::vector<Block> solution = data()->getSolution(1);
+    ASSERT_EQ(solution.size(), 1u);
+    EXPECT_EQ(solution[0].cells, (Cells{{0, 2}}));
+}
+
+// A file that stops being JSON part of the way adds nothing, and says
+// nothing about the maps before the fault.
+TEST_F(ChallengeMaps, AFileBrokenLateAddsAndWarnsNothing) {
+    engine::testing::TempAssetRoot root;
+    root.write("Json/late.json", std::string(R"([{"terrain": "0a"}, {"id": 1}, {"id": )"));
+    animtest::LogCapture log;
+    data()->loadFile("Json/late.json", 1);
+    EXPECT_EQ(data()->getMapCount(), 0);
+    EXPECT_TRUE(log.contains("not JSON"));
+    EXPECT_FALSE(log.contains("terrain"));
+}
+
 TEST_F(ChallengeMaps, ShapesAreHeaderThenSquarePairs) {
     parse(R"([[7, 2, 0, 0, 1, 0], [1, 1, 0, 0, 5], [3], [], [4, 4, 0, 0, 0, 1, 1, 0, 1, -1], "x"])", 2);
     ASSERT_EQ(data()->getBlockCount(), 6);
@@ -167,6 +203,15 @@ TEST_F(ChallengeMaps, AFileNestedTooDeepLoadsNothing) {
     data()->loadFile("Json/deep.json", 1);
     EXPECT_TRUE(log.contains("nested deeper than")) << log.all();
     EXPECT_EQ(data()->getMapCount(), 0);
+}
+
+// Editors may save a byte-order mark; the text after it is what is read.
+TEST_F(ChallengeMaps, AByteOrderMarkBeforeTheTextIsSkipped) {
+    engine::testing::TempAssetRoot root;
+    root.write("Json/marked.json", std::string("\xEF\xBB\xBF[{\"id\": 5}]"));
+    data()->loadFile("Json/marked.json", 1);
+    ASSERT_EQ(data()->getMapCount(), 1);
+    EXPECT_EQ(data()->getMapData(0)->id, 5);
 }
 
 // The cells a shape covers when its first square sits on (row, column).

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string_view>
 
 #include "DataTestSupport.h"
 #include "engine/testing/TempFiles.h"
@@ -74,6 +76,41 @@ TEST(InputStreamTest, StringsKeepTheirBytesAsTheyAre) {
     EXPECT_EQ(s.ReadStringUTF8(), "\xC3\xA9");
     EXPECT_TRUE(s.isEnd());
     EXPECT_FALSE(s.failed());
+}
+
+// Every exponent byte divides by the power taken in double precision and
+// then narrowed, the rounding the editor's values were made with.
+TEST(InputStreamTest, DecimalFloatRoundsEveryExponentLikeTheEditor) {
+    for (int e = 0; e < 256; ++e) {
+        Bytes bytes = {static_cast<unsigned char>(e), 0x07, 0x5B, 0xCD, 0x15};  // 123456789
+        InputStream s(bytes.data(), bytes.size());
+        const float expected = 123456789.0f / static_cast<float>(std::pow(10.0, e));
+        EXPECT_EQ(s.ReadJFloat(), expected) << "exponent " << e;
+    }
+}
+
+// A view reads the string's bytes in place: the same bytes as the copy, the
+// same cursor, the same failures.
+TEST(InputStreamTest, StringViewReadsTheStringInPlace) {
+    Bytes bytes = hex("00 03 41 00 42 | 00 00 | 00 02 C3 A9");
+    InputStream s(bytes.data(), bytes.size());
+    const std::string_view first = s.ReadStringView();
+    EXPECT_EQ(first, std::string_view("A\0B", 3));
+    EXPECT_EQ(static_cast<const void*>(first.data()), static_cast<const void*>(bytes.data() + 2));
+    EXPECT_TRUE(s.ReadStringView().empty());
+    EXPECT_EQ(s.ReadStringView(), "\xC3\xA9");
+    EXPECT_TRUE(s.isEnd());
+    EXPECT_FALSE(s.failed());
+
+    for (const char* damaged : {"00 05 41", "80 00 41", "00"}) {
+        Bytes data = hex(damaged);
+        InputStream t(data.data(), data.size());
+        InputStream u(data.data(), data.size());
+        EXPECT_TRUE(t.ReadStringView().empty()) << damaged;
+        EXPECT_TRUE(t.failed()) << damaged;
+        u.ReadStringUTF8();
+        EXPECT_EQ(t.tell(), u.tell()) << damaged;
+    }
 }
 
 TEST(InputStreamTest, ScrambledStringXorsEveryByteWithItsOwnKey) {

@@ -189,6 +189,40 @@ TEST_F(UIDataTest, ASecondReadAddsFormsAndKeepsEarlierTreesValid) {
     EXPECT_EQ(ui.getSecondStrings().size(), 2u);
 }
 
+// Of elements sharing a name the last one is looked up and hung in the tree,
+// the form's own block included; a form named twice in one file keeps the
+// names only its first copy has, the second copy's answering the others.
+TEST_F(UIDataTest, TheLastElementOfANameIsTheOneLookedUp) {
+    const std::string first = "| 00 04 |" + str("dup") +                  //
+                              "|" + str("x") + str("") + block(0, 0) +    //
+                              "|" + str("y") + str("") + block(0, 100) +  //
+                              "|" + str("x") + str("") + block(0, 200) +  //
+                              "|" + str("y") + str("x") + block(0, 300);
+    const std::string second = "| 00 02 |" + str("dup") +                    //
+                               "|" + str("dup") + str("") + block(0, 400) +  //
+                               "|" + str("y") + str("") + block(0, 500);
+    ASSERT_TRUE(loadForms(hex("00 00 | 00 00 | 00 01" + first)));
+    EXPECT_EQ(ui.getUIDataIndexByName("dup", "x").elementIndex, 2);
+    EXPECT_EQ(ui.getUIDataIndexByName("dup", "y").elementIndex, 3);
+    kx::BlockTreeData* root = ui.getFormTree("dup");
+    ASSERT_EQ(root->children.size(), 1u);
+    kx::BlockTreeData* x = root->children.at("x");
+    ASSERT_EQ(x->children.size(), 1u);
+    EXPECT_EQ(x->children.at("y")->fatherName, "x");
+
+    UIDataManager both;
+    const Bytes bytes = hex("00 00 | 00 00 | 00 02" + first + second);
+    kx::InputStream stream(bytes.data(), bytes.size());
+    ASSERT_TRUE(both.initUIDataWithStream(stream, "UI/uiform.bin"));
+    EXPECT_EQ(both.getUIDataIndexByName("dup", "x").formIndex, 0);
+    EXPECT_EQ(both.getUIDataIndexByName("dup", "x").elementIndex, 2);
+    EXPECT_EQ(both.getUIDataIndexByName("dup", "y").formIndex, 1);
+    EXPECT_EQ(both.getUIDataIndexByName("dup", "y").elementIndex, 1);
+    EXPECT_EQ(both.getUIDataIndexByName("dup", "dup").elementIndex, 0);
+    EXPECT_EQ(both.getBlockDataByType("dup", "y", 1), 501);
+    EXPECT_EQ(both.getFormTree("dup")->children.count("x"), 0u) << "the second copy's tree is the form's";
+}
+
 TEST_F(UIDataTest, DamagedLayoutFileAddsNothing) {
     Bytes whole = hex(formFile());
     struct Case {
@@ -269,6 +303,14 @@ TEST_F(UIDataTest, NegativeTypeIdEndsTheControlWithoutARecord) {
     EXPECT_EQ(ui.getFormControls("main")->size(), 3u);
     EXPECT_EQ(ui.getFormControls("nothing"), nullptr);
     EXPECT_EQ(ui.getUISourceControlData("nothing", "alpha").type, -1);
+}
+
+TEST_F(UIDataTest, AFormWithoutRecordsHasNoControls) {
+    // Form "none" lists no control, form "ended" one that a negative type ends.
+    ASSERT_TRUE(loadControls(
+        hex("00 00 | 00 02 |" + str("none") + "00 00 |" + str("ended") + "00 01 |" + str("c") + "FF FF")));
+    EXPECT_EQ(ui.getFormControls("none"), nullptr);
+    EXPECT_EQ(ui.getFormControls("ended"), nullptr);
 }
 
 TEST_F(UIDataTest, RecordsOutsideTheirTypeRefuseTheFile) {

@@ -1,12 +1,14 @@
 #include "qorCore/action/CorvanActionDataManager.h"
 
-#include <tuple>
+#include <functional>
+#include <string_view>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "qorCore/data/DataLog.h"
 #include "qorCore/data/InputStream.h"
+#include "qorCore/data/ValuePool.h"
 
 namespace kx {
 
@@ -21,28 +23,18 @@ namespace {
 
 constexpr const char* kTag = "action";
 
-struct Vec2Less {
-    bool operator()(const engine::Vec2& a, const engine::Vec2& b) const {
-        return std::tie(a.x, a.y) < std::tie(b.x, b.y);
+struct Vec2Hash {
+    size_t operator()(const engine::Vec2& v) const {
+        const PoolHash<float> hash;
+        return hash(v.x) * 0x100000001B3ull + hash(v.y);
     }
 };
-struct Vec3Less {
-    bool operator()(const engine::Vec3& a, const engine::Vec3& b) const {
-        return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+struct Vec3Hash {
+    size_t operator()(const engine::Vec3& v) const {
+        const PoolHash<float> hash;
+        return (hash(v.x) * 0x100000001B3ull + hash(v.y)) * 0x100000001B3ull + hash(v.z);
     }
 };
-
-// The find index of a value: the index it was given when first seen, else the
-// pool's next index.
-template <class Value, class Index, class Pool>
-int32_t poolIndex(const Value& value, Index& index, Pool& pool) {
-    auto it = index.find(value);
-    if (it != index.end()) return it->second;
-    const int32_t at = static_cast<int32_t>(pool.size());
-    index.emplace(value, at);
-    pool.emplace(at, value);
-    return at;
-}
 
 // Parameters past a type's declared kinds read nothing but still take a slot
 // each; a damaged file could claim tens of thousands per record at no cost in
@@ -54,16 +46,13 @@ constexpr int64_t kUnreadParameterBudget = 1 << 16;
 struct CorvanActionDataManager::Library {
     std::vector<SourceActionType> types;
     std::vector<ControlActionData> actions;
-    std::map<int, int> intPool;
-    std::map<int, std::string> stringPool;
-    std::map<int, float> floatPool;
-    std::map<int, engine::Vec2> vec2Pool;
-    std::map<int, engine::Vec3> vec3Pool;
-    std::map<int, int> intIndex;
-    std::map<std::string, int> stringIndex;
-    std::map<float, int> floatIndex;
-    std::map<engine::Vec2, int, Vec2Less> vec2Index;
-    std::map<engine::Vec3, int, Vec3Less> vec3Index;
+    // A value's find index is the index it was given when first seen, else
+    // its pool's next index.
+    ValuePool<int> ints;
+    ValuePool<std::string, std::string_view> strings;
+    ValuePool<float> floats;
+    ValuePool<engine::Vec2, engine::Vec2, Vec2Hash> vec2s;
+    ValuePool<engine::Vec3, engine::Vec3, Vec3Hash> vec3s;
     int64_t unreadBudget = kUnreadParameterBudget;
     const char* what = "action types";
 };
@@ -135,12 +124,13 @@ bool CorvanActionDataManager::initWithStream(InputStream& s, const std::string& 
     releasePrototypes();
     _sourceTypes = std::move(lib.types);
     _gameActions = std::move(lib.actions);
-    _intPool = std::move(lib.intPool);
-    _stringPool = std::move(lib.stringPool);
-    _floatPool = std::move(lib.floatPool);
-    _vec2Pool = std::move(lib.vec2Pool);
-    _vec3Pool = std::move(lib.vec3Pool);
-    _stringIndex = std::move(lib.stringIndex);
+    _intPool = lib.ints.takeValues();
+    _stringPool = lib.strings.takeValues();
+    _floatPool = lib.floats.takeValues();
+    _vec2Pool = lib.vec2s.takeValues();
+    _vec3Pool = lib.vec3s.takeValues();
+    _stringIndex.clear();
+    for (size_t i = 0; i < _stringPool.size(); ++i) _stringIndex.emplace(_stringPool[i], static_cast<int>(i));
     return true;
 }
 
@@ -191,36 +181,33 @@ bool CorvanActionDataManager::readRecord(InputStream& s, Library& lib, ActionDat
 void CorvanActionDataManager::readValue(InputStream& s, Library& lib, int kind, int32_t& findIndex) const {
     switch (kind) {
         case SourceActionType::ElementInt32:
-            findIndex = poolIndex(static_cast<int>(s.ReadJInt32()), lib.intIndex, lib.intPool);
+            findIndex = lib.ints.intern(s.ReadJInt32());
             break;
         case SourceActionType::ElementInt16:
-            findIndex = poolIndex(static_cast<int>(s.ReadJInt16()), lib.intIndex, lib.intPool);
+            findIndex = lib.ints.intern(s.ReadJInt16());
             break;
         case SourceActionType::ElementHundredths:
-            findIndex = poolIndex(static_cast<float>(s.ReadJInt32()) / 100.0f, lib.floatIndex, lib.floatPool);
+            findIndex = lib.floats.intern(static_cast<float>(s.ReadJInt32()) / 100.0f);
             break;
         case SourceActionType::ElementVec2: {
             const int32_t x = s.ReadJInt32(), y = s.ReadJInt32();
-            findIndex = poolIndex(engine::Vec2(static_cast<float>(x), static_cast<float>(y)), lib.vec2Index,
-                                  lib.vec2Pool);
+            findIndex = lib.vec2s.intern(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
             break;
         }
         case SourceActionType::ElementVec2Hundredths: {
             const int32_t x = s.ReadJInt32(), y = s.ReadJInt32();
-            findIndex =
-                poolIndex(engine::Vec2(static_cast<float>(x) / 100.0f, static_cast<float>(y) / 100.0f),
-                          lib.vec2Index, lib.vec2Pool);
+            findIndex = lib.vec2s.intern(
+                engine::Vec2(static_cast<float>(x) / 100.0f, static_cast<float>(y) / 100.0f));
             break;
         }
         case SourceActionType::ElementVec3: {
             const int32_t x = s.ReadJInt32(), y = s.ReadJInt32(), z = s.ReadJInt32();
-            findIndex =
-                poolIndex(engine::Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)),
-                          lib.vec3Index, lib.vec3Pool);
+            findIndex = lib.vec3s.intern(
+                engine::Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
             break;
         }
         case SourceActionType::ElementString:
-            findIndex = poolIndex(s.ReadStringUTF8(), lib.stringIndex, lib.stringPool);
+            findIndex = lib.strings.intern(s.ReadStringView());
             break;
         default:  // an unknown kind carries no bytes
             break;
@@ -235,31 +222,40 @@ void CorvanActionDataManager::registActionCreaterFunc(int type, ActionCreaterFun
 
 // --- pools --------------------------------------------------------------------
 
+namespace {
+// The pooled value of a find index; null outside the pool.
+template <typename T>
+const T* pooled(const std::vector<T>& pool, int index) {
+    return index >= 0 && static_cast<size_t>(index) < pool.size() ? &pool[static_cast<size_t>(index)]
+                                                                  : nullptr;
+}
+}  // namespace
+
 int CorvanActionDataManager::getIntDataByFindIndex(int index) const {
-    auto it = _intPool.find(index);
-    return it == _intPool.end() ? 0 : it->second;
+    const int* value = pooled(_intPool, index);
+    return value ? *value : 0;
 }
 
 float CorvanActionDataManager::getFloatDataByFindIndex(int index) const {
-    auto it = _floatPool.find(index);
-    return it == _floatPool.end() ? 0.0f : it->second;
+    const float* value = pooled(_floatPool, index);
+    return value ? *value : 0.0f;
 }
 
 const engine::Vec2& CorvanActionDataManager::getVec2DataByFindIndex(int index) const {
-    auto it = _vec2Pool.find(index);
-    return it == _vec2Pool.end() ? engine::Vec2::ZERO : it->second;
+    const engine::Vec2* value = pooled(_vec2Pool, index);
+    return value ? *value : engine::Vec2::ZERO;
 }
 
 const engine::Vec3& CorvanActionDataManager::getVec3DataByFindIndex(int index) const {
     static const engine::Vec3 zero;
-    auto it = _vec3Pool.find(index);
-    return it == _vec3Pool.end() ? zero : it->second;
+    const engine::Vec3* value = pooled(_vec3Pool, index);
+    return value ? *value : zero;
 }
 
 const std::string& CorvanActionDataManager::getStringDataByFindIndex(int index) const {
     static const std::string empty;
-    auto it = _stringPool.find(index);
-    return it == _stringPool.end() ? empty : it->second;
+    const std::string* value = pooled(_stringPool, index);
+    return value ? *value : empty;
 }
 
 const ControlActionData* CorvanActionDataManager::getControlActionData(int id) const {

@@ -55,11 +55,12 @@ public:
     const engine::Vec2& getVec2DataByFindIndex(int index) const;
     const engine::Vec3& getVec3DataByFindIndex(int index) const;
     const std::string& getStringDataByFindIndex(int index) const;
-    const std::map<int, int>& getIntPool() const { return _intPool; }
-    const std::map<int, std::string>& getStringPool() const { return _stringPool; }
-    const std::map<int, float>& getFloatPool() const { return _floatPool; }
-    const std::map<int, engine::Vec2>& getVec2Pool() const { return _vec2Pool; }
-    const std::map<int, engine::Vec3>& getVec3Pool() const { return _vec3Pool; }
+    // The pools, by find index.
+    const std::vector<int>& getIntPool() const { return _intPool; }
+    const std::vector<std::string>& getStringPool() const { return _stringPool; }
+    const std::vector<float>& getFloatPool() const { return _floatPool; }
+    const std::vector<engine::Vec2>& getVec2Pool() const { return _vec2Pool; }
+    const std::vector<engine::Vec3>& getVec3Pool() const { return _vec3Pool; }
 
     const std::vector<SourceActionType>& getSourceActionTypes() const { return _sourceTypes; }
     int getGameActionCount() const { return static_cast<int>(_gameActions.size()); }
@@ -110,11 +111,11 @@ private:
     std::map<int, ActionCreaterFunc> _creaters;            // by action type id
     std::vector<SourceActionType> _sourceTypes;            // index = action type id
     std::vector<ControlActionData> _gameActions;           // index = game action id
-    std::map<int, int> _intPool;                           // kinds 1 and 2
-    std::map<int, std::string> _stringPool;                // kind 7
-    std::map<int, float> _floatPool;                       // kind 3
-    std::map<int, engine::Vec2> _vec2Pool;                 // kinds 4 and 5
-    std::map<int, engine::Vec3> _vec3Pool;                 // kind 6
+    std::vector<int> _intPool;                             // kinds 1 and 2
+    std::vector<std::string> _stringPool;                  // kind 7
+    std::vector<float> _floatPool;                         // kind 3
+    std::vector<engine::Vec2> _vec2Pool;                   // kinds 4 and 5
+    std::vector<engine::Vec3> _vec3Pool;                   // kind 6
     std::map<std::string, int> _stringIndex;               // text -> find index, kept after the load
     std::map<int, engine::FiniteTimeAction*> _prototypes;  // retained, one per built id
 };

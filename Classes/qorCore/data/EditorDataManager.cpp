@@ -6,6 +6,7 @@
 #include "engine/runtime/Scheduler.h"
 #include "qorCore/data/DataLog.h"
 #include "qorCore/data/InputStream.h"
+#include "qorCore/data/ValuePool.h"
 
 namespace kx {
 
@@ -74,10 +75,11 @@ bool EditorDataManager::initGameDataWithStream(InputStream& stream, const std::s
 }
 
 bool EditorDataManager::parseGameData(InputStream& s, Tables& out, const char*& what) const {
-    // Values seen in this load, to find their pool index.
-    std::unordered_map<int, int> intIndex;
-    std::unordered_map<std::string, int> stringIndex;
-    std::unordered_map<uint64_t, int> pairIndex;
+    // Values seen in this load, to find their pool index. Strings are looked
+    // up by views of the file's bytes; a pair by its two values in one key.
+    ValuePool<int> ints;
+    ValuePool<std::string, std::string_view> strings;
+    ValuePool<uint64_t> pairs;
 
     what = "table type count";
     int16_t typeCount = s.ReadJInt16();
@@ -111,14 +113,17 @@ bool EditorDataManager::parseGameData(InputStream& s, Tables& out, const char*& 
         cellCount += static_cast<uint64_t>(rowCount) * kinds.size();
         what = "table size";
         if (cellCount > kMaxCells) return false;
-        std::vector<Row>& rows = out.rows[t];
-        rows.resize(static_cast<size_t>(rowCount));
-        for (Row& row : rows) {
+        TableRows& rows = out.rows[t];
+        rows.columns = kinds.size();
+        rows.count = static_cast<size_t>(rowCount);
+        rows.cells.assign(rows.count * rows.columns, 0);
+        rows.linkStart.reserve(rows.count + 1);
+        for (size_t r = 0; r < rows.count; ++r) {
             what = "row links";
             int16_t linkCount = s.ReadJInt16();
             if (s.failed() || !s.canHold(linkCount, 8)) return false;
-            row.links.resize(static_cast<size_t>(linkCount) * 4);
-            for (short& v : row.links) v = s.ReadJInt16();
+            rows.linkStart.push_back(static_cast<uint32_t>(rows.links.size()));
+            for (int v = 0; v < linkCount * 4; ++v) rows.links.push_back(s.ReadJInt16());
 
             // A row must have exactly one cell per column: the kind of a cell
             // is its column's kind.
@@ -128,58 +133,39 @@ bool EditorDataManager::parseGameData(InputStream& s, Tables& out, const char*& 
                 s.setFailed();
                 return false;
             }
-            row.cells.assign(kinds.size(), 0);
+            unsigned short* row = rows.cells.data() + r * rows.columns;
             what = "cell value";
             for (size_t c = 0; c < kinds.size(); ++c) {
                 BaseDataElementType kind = kinds[c];
                 int index = 0;
+                bool added = false;
                 if (kind == kKindString) {
-                    std::string text = s.ReadStringUTF8();
-                    auto found = stringIndex.find(text);
-                    if (found != stringIndex.end()) {
-                        index = found->second;
-                    } else {
-                        what = "more than 65536 distinct strings";
-                        if (out.stringPool.size() >= kPoolCapacity) return false;
-                        index = static_cast<int>(out.stringPool.size());
-                        out.stringPool.emplace(index, text);
-                        stringIndex.emplace(std::move(text), index);
-                    }
+                    index = strings.intern(s.ReadStringView(), &added);
+                    what = "more than 65536 distinct strings";
                 } else if (isIntKind(kind)) {
-                    int value = kind == 1 ? s.ReadJInt32() : s.ReadJInt16();
-                    auto found = intIndex.find(value);
-                    if (found != intIndex.end()) {
-                        index = found->second;
-                    } else {
-                        what = "more than 65536 distinct integers";
-                        if (out.intPool.size() >= kPoolCapacity) return false;
-                        index = static_cast<int>(out.intPool.size());
-                        out.intPool.emplace(index, value);
-                        intIndex.emplace(value, index);
-                    }
+                    index = ints.intern(kind == 1 ? s.ReadJInt32() : s.ReadJInt16(), &added);
+                    what = "more than 65536 distinct integers";
                 } else if (isPairKind(kind)) {
                     int a = s.ReadJInt16();
                     int b = s.ReadJInt16();
                     uint64_t key =
                         (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
-                    auto found = pairIndex.find(key);
-                    if (found != pairIndex.end()) {
-                        index = found->second;
-                    } else {
-                        what = "more than 65536 distinct pairs";
-                        if (out.pairPool.size() >= kPoolCapacity) return false;
-                        index = static_cast<int>(out.pairPool.size());
-                        out.pairPool.emplace(index, std::vector<int>{a, b});
-                        pairIndex.emplace(key, index);
-                    }
+                    index = pairs.intern(key, &added);
+                    if (added) out.pairPool.push_back(std::vector<int>{a, b});
+                    what = "more than 65536 distinct pairs";
                 }
+                if (static_cast<size_t>(index) >= kPoolCapacity) return false;
                 what = "cell value";
                 if (s.failed()) return false;
-                row.cells[c] = static_cast<unsigned short>(index);
+                row[c] = static_cast<unsigned short>(index);
             }
         }
+        rows.linkStart.push_back(static_cast<uint32_t>(rows.links.size()));
     }
-    return !s.failed();
+    if (s.failed()) return false;
+    out.intPool = ints.takeValues();
+    out.stringPool = strings.takeValues();
+    return true;
 }
 
 bool EditorDataManager::initSystemVariatesAndQuestVarWithFile(const std::string& path) {
@@ -223,21 +209,23 @@ bool EditorDataManager::initSystemVariatesWithStream(InputStream& s, const std::
 
 // --- tables -----------------------------------------------------------------
 
-const EditorDataManager::Row* EditorDataManager::rowAt(int type, int row) const {
-    if (type < 0 || static_cast<size_t>(type) >= _rows.size()) return nullptr;
-    const std::vector<Row>& rows = _rows[static_cast<size_t>(type)];
-    if (row < 0 || static_cast<size_t>(row) >= rows.size()) return nullptr;
-    return &rows[static_cast<size_t>(row)];
+bool EditorDataManager::rowAt(int type, int row, const TableRows*& rows, size_t& position) const {
+    if (type < 0 || static_cast<size_t>(type) >= _rows.size()) return false;
+    rows = &_rows[static_cast<size_t>(type)];
+    if (row < 0 || static_cast<size_t>(row) >= rows->count) return false;
+    position = static_cast<size_t>(row);
+    return true;
 }
 
 int EditorDataManager::getDataCountByType(int type) const {
     if (type < 0 || static_cast<size_t>(type) >= _rows.size()) return 0;
-    return static_cast<int>(_rows[static_cast<size_t>(type)].size());
+    return static_cast<int>(_rows[static_cast<size_t>(type)].count);
 }
 
 int EditorDataManager::getElementCountByType(int type) const {
-    const Row* first = rowAt(type, 0);
-    return first ? static_cast<int>(first->cells.size()) : 0;
+    const TableRows* rows = nullptr;
+    size_t position = 0;
+    return rowAt(type, 0, rows, position) ? static_cast<int>(rows->columns) : 0;
 }
 
 EditorDataManager::BaseDataElementType EditorDataManager::getElementType(int type, int column) const {
@@ -249,10 +237,12 @@ EditorDataManager::BaseDataElementType EditorDataManager::getElementType(int typ
 
 bool EditorDataManager::cellAt(int type, int row, int column, BaseDataElementType& kind,
                                unsigned short& index) const {
-    const Row* r = rowAt(type, row);
-    if (!r || column < 0 || static_cast<size_t>(column) >= r->cells.size()) return false;
+    const TableRows* rows = nullptr;
+    size_t position = 0;
+    if (!rowAt(type, row, rows, position) || column < 0 || static_cast<size_t>(column) >= rows->columns)
+        return false;
     kind = getElementType(type, column);
-    index = r->cells[static_cast<size_t>(column)];
+    index = rows->cells[position * rows->columns + static_cast<size_t>(column)];
     return true;
 }
 
@@ -260,54 +250,46 @@ int EditorDataManager::intValue(int type, int row, int column) const {
     BaseDataElementType kind;
     unsigned short index;
     if (!cellAt(type, row, column, kind, index) || !isIntKind(kind)) return 0;
-    auto found = _intPool.find(index);
-    return found == _intPool.end() ? 0 : found->second;
+    return index < _intPool.size() ? _intPool[index] : 0;
 }
 
 const std::string& EditorDataManager::stringValue(int type, int row, int column) const {
     BaseDataElementType kind;
     unsigned short index;
     if (!cellAt(type, row, column, kind, index) || kind != kKindString) return emptyString();
-    auto found = _stringPool.find(index);
-    return found == _stringPool.end() ? emptyString() : found->second;
+    return index < _stringPool.size() ? _stringPool[index] : emptyString();
 }
 
 const std::vector<int>& EditorDataManager::pairValue(int type, int row, int column) const {
     BaseDataElementType kind;
     unsigned short index;
     if (!cellAt(type, row, column, kind, index) || !isPairKind(kind)) return emptyVector();
-    auto found = _pairPool.find(index);
-    return found == _pairPool.end() ? emptyVector() : found->second;
+    return index < _pairPool.size() ? _pairPool[index] : emptyVector();
 }
 
 const void* EditorDataManager::getData(int type, int row, int column) const {
     BaseDataElementType kind;
     unsigned short index;
     if (!cellAt(type, row, column, kind, index)) return nullptr;
-    if (kind == kKindString) {
-        auto found = _stringPool.find(index);
-        return found == _stringPool.end() ? nullptr : &found->second;
-    }
-    if (isIntKind(kind)) {
-        auto found = _intPool.find(index);
-        return found == _intPool.end() ? nullptr : &found->second;
-    }
-    if (isPairKind(kind)) {
-        auto found = _pairPool.find(index);
-        return found == _pairPool.end() ? nullptr : &found->second;
-    }
+    if (kind == kKindString) return index < _stringPool.size() ? &_stringPool[index] : nullptr;
+    if (isIntKind(kind)) return index < _intPool.size() ? &_intPool[index] : nullptr;
+    if (isPairKind(kind)) return index < _pairPool.size() ? &_pairPool[index] : nullptr;
     return nullptr;
 }
 
 int EditorDataManager::getLinkDataCount(int type, int row) const {
-    const Row* r = rowAt(type, row);
-    return r ? static_cast<int>(r->links.size() / 4) : -1;
+    const TableRows* rows = nullptr;
+    size_t position = 0;
+    if (!rowAt(type, row, rows, position)) return -1;
+    return static_cast<int>((rows->linkStart[position + 1] - rows->linkStart[position]) / 4);
 }
 
 int EditorDataManager::linkField(int type, int row, int link, int field) const {
-    const Row* r = rowAt(type, row);
-    if (!r || link < 0 || static_cast<size_t>(link) >= r->links.size() / 4) return -1;
-    return r->links[static_cast<size_t>(link) * 4 + static_cast<size_t>(field)];
+    const int count = getLinkDataCount(type, row);
+    if (link < 0 || link >= count) return -1;
+    const TableRows& rows = _rows[static_cast<size_t>(type)];
+    return rows.links[rows.linkStart[static_cast<size_t>(row)] + static_cast<size_t>(link) * 4 +
+                      static_cast<size_t>(field)];
 }
 
 int EditorDataManager::getLinkDataType(int type, int row, int link) const {

@@ -128,35 +128,41 @@ public:
     void clearAnimationCaches();
 
 private:
-    struct Row {
-        std::vector<unsigned short> cells;  // pool index per column
+    // The rows of one table type: every row has one cell per column, so the
+    // cells of row r are cells[r * columns, (r + 1) * columns).
+    struct TableRows {
+        size_t columns = 0;
+        size_t count = 0;
+        std::vector<unsigned short> cells;  // pool index per cell
+        std::vector<uint32_t> linkStart;    // per row, and one past the last: the row's first link
         std::vector<short> links;           // four values per link
     };
     struct Tables {
         std::vector<GameDataType> types;
-        std::vector<std::vector<Row>> rows;  // per type
-        std::unordered_map<int, int> intPool;
-        std::unordered_map<int, std::string> stringPool;
-        std::unordered_map<int, std::vector<int>> pairPool;
+        std::vector<TableRows> rows;  // per type
+        std::vector<int> intPool;
+        std::vector<std::string> stringPool;
+        std::vector<std::vector<int>> pairPool;
     };
     bool parseGameData(InputStream& stream, Tables& out, const char*& what) const;
     // The kind of the cell's column and its pool index; false out of range.
     bool cellAt(int type, int row, int column, BaseDataElementType& kind, unsigned short& index) const;
-    const Row* rowAt(int type, int row) const;
+    // The rows of the type and the row's position among them; false out of range.
+    bool rowAt(int type, int row, const TableRows*& rows, size_t& position) const;
     int linkField(int type, int row, int link, int field) const;
     int intValue(int type, int row, int column) const;
     const std::string& stringValue(int type, int row, int column) const;
     const std::vector<int>& pairValue(int type, int row, int column) const;
 
-    std::vector<signed char> _systemKinds;  // one kind per variable
-    std::vector<short> _systemValues;       // one value per variable, same length as the kinds
-    std::vector<GameDataType> _types;       // indexed by table type
-    std::vector<std::vector<Row>> _rows;    // per table type, per row; every row has one cell per column
-    std::unordered_map<int, int> _intPool;  // kinds 1, 4, 5, 6
-    std::unordered_map<int, std::string> _stringPool;           // kind 0
-    std::unordered_map<int, std::vector<int>> _pairPool;        // kinds 2, 3; always two values
-    std::unordered_map<int, SystemVariateListener> _listeners;  // by variable index
-    std::unordered_map<std::string, std::shared_ptr<AnimationData>> _clipAnimationCache;        // by stem
+    std::vector<signed char> _systemKinds;    // one kind per variable
+    std::vector<short> _systemValues;         // one value per variable, same length as the kinds
+    std::vector<GameDataType> _types;         // indexed by table type
+    std::vector<TableRows> _rows;             // per table type
+    std::vector<int> _intPool;                // kinds 1, 4, 5, 6
+    std::vector<std::string> _stringPool;     // kind 0
+    std::vector<std::vector<int>> _pairPool;  // kinds 2, 3; always two values
+    std::unordered_map<int, SystemVariateListener> _listeners;                            // by variable index
+    std::unordered_map<std::string, std::shared_ptr<AnimationData>> _clipAnimationCache;  // by stem
     std::unordered_map<std::string, std::shared_ptr<SpineAnimationData>> _spineAnimationCache;  // by skeleton
 };
 

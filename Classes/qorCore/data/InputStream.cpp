@@ -1,9 +1,9 @@
 #include "qorCore/data/InputStream.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 namespace kx {
 
@@ -39,16 +39,6 @@ bool InputStream::isFileExist(const std::string& path) {
     return engine::FileUtils::getInstance()->isFileExist(path);
 }
 
-const unsigned char* InputStream::take(uint64_t n) {
-    if (n > remaining()) {
-        _failed = true;
-        return nullptr;
-    }
-    const unsigned char* at = _cursor;
-    _cursor += n;
-    return at;
-}
-
 void InputStream::Skip(int n) {
     if (n >= 0) {
         if (static_cast<uint64_t>(n) > remaining()) {
@@ -76,39 +66,20 @@ void InputStream::read(void* dst, int n) {
         std::memset(dst, 0, static_cast<size_t>(n));
 }
 
-template <typename T>
-T InputStream::readBigEndian() {
-    using U = std::make_unsigned_t<T>;
-    const unsigned char* at = take(sizeof(T));
-    if (!at) return 0;
-    U value = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) value = static_cast<U>((value << 8) | at[i]);
-    return static_cast<T>(value);
+namespace {
+// 10^e for every exponent byte. The power is taken in double precision and
+// only then narrowed, which is what the editor's own values were rounded
+// with; a table keeps the call to pow out of every read.
+const std::array<float, 256>& powersOfTen() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> powers{};
+        for (size_t e = 0; e < powers.size(); ++e)
+            powers[e] = static_cast<float>(std::pow(10.0, static_cast<double>(e)));
+        return powers;
+    }();
+    return table;
 }
-
-template <typename T>
-T InputStream::readLittleEndian() {
-    using U = std::make_unsigned_t<T>;
-    const unsigned char* at = take(sizeof(T));
-    if (!at) return 0;
-    U value = 0;
-    for (size_t i = sizeof(T); i-- > 0;) value = static_cast<U>((value << 8) | at[i]);
-    return static_cast<T>(value);
-}
-
-int8_t InputStream::ReadInt8() { return readBigEndian<int8_t>(); }
-uint8_t InputStream::ReadUInt8() { return readBigEndian<uint8_t>(); }
-bool InputStream::ReadBool() { return ReadUInt8() == 1; }
-
-int16_t InputStream::ReadInt16() { return readLittleEndian<int16_t>(); }
-int32_t InputStream::ReadInt32() { return readLittleEndian<int32_t>(); }
-int64_t InputStream::ReadInt64() { return readLittleEndian<int64_t>(); }
-
-int16_t InputStream::ReadJInt16() { return readBigEndian<int16_t>(); }
-uint16_t InputStream::ReadJUInt16() { return readBigEndian<uint16_t>(); }
-int32_t InputStream::ReadJInt32() { return readBigEndian<int32_t>(); }
-uint32_t InputStream::ReadJUInt32() { return readBigEndian<uint32_t>(); }
-int64_t InputStream::ReadJInt64() { return readBigEndian<int64_t>(); }
+}  // namespace
 
 float InputStream::ReadJFloat() {
     if (remaining() < 5) {
@@ -117,9 +88,7 @@ float InputStream::ReadJFloat() {
     }
     uint8_t exponent = ReadUInt8();
     int32_t mantissa = ReadJInt32();
-    // The power is taken in double precision and only then narrowed, which
-    // is what the editor's own values were rounded with.
-    return static_cast<float>(mantissa) / static_cast<float>(std::pow(10.0, exponent));
+    return static_cast<float>(mantissa) / powersOfTen()[exponent];
 }
 
 int InputStream::readCount(uint64_t minBytesEach) {
@@ -132,11 +101,13 @@ int InputStream::readCount(uint64_t minBytesEach) {
     return count;
 }
 
-std::string InputStream::ReadStringUTF8() {
+std::string InputStream::ReadStringUTF8() { return std::string(ReadStringView()); }
+
+std::string_view InputStream::ReadStringView() {
     int n = readCount(1);
-    if (n <= 0) return std::string();
+    if (n <= 0) return std::string_view();
     const unsigned char* at = take(static_cast<uint64_t>(n));
-    return std::string(reinterpret_cast<const char*>(at), static_cast<size_t>(n));
+    return std::string_view(reinterpret_cast<const char*>(at), static_cast<size_t>(n));
 }
 
 std::string InputStream::ReadEncryptStringUTF8() {

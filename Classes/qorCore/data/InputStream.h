@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
@@ -23,6 +26,10 @@ namespace kx {
 // fails, and reads exactly as its format describes. Counts and lengths in the
 // files are signed 16-bit values; a negative one is malformed data and fails
 // the stream in the same way instead of reaching an allocation.
+//
+// The fixed-size reads are defined here so that a loader's loop compiles to
+// one bounds test and a few loads per value: loaders read hundreds of
+// thousands of them per file.
 class InputStream {
 public:
     // Reads the whole file through the engine's file utilities (so a file
@@ -70,25 +77,30 @@ public:
     // Asks the file utilities whether the file can be found.
     virtual bool isFileExist(const std::string& path);
 
-    int8_t ReadInt8();
-    uint8_t ReadUInt8();
+    int8_t ReadInt8() { return readBigEndian<int8_t>(); }
+    uint8_t ReadUInt8() { return readBigEndian<uint8_t>(); }
     // True only for the byte 1; every other value gives false.
-    bool ReadBool();
+    bool ReadBool() { return ReadUInt8() == 1; }
 
-    int16_t ReadInt16();  // little-endian
-    int32_t ReadInt32();
-    int64_t ReadInt64();
+    int16_t ReadInt16() { return readLittleEndian<int16_t>(); }  // little-endian
+    int32_t ReadInt32() { return readLittleEndian<int32_t>(); }
+    int64_t ReadInt64() { return readLittleEndian<int64_t>(); }
 
-    int16_t ReadJInt16();  // big-endian
-    uint16_t ReadJUInt16();
-    int32_t ReadJInt32();
-    uint32_t ReadJUInt32();
-    int64_t ReadJInt64();
+    int16_t ReadJInt16() { return readBigEndian<int16_t>(); }  // big-endian
+    uint16_t ReadJUInt16() { return readBigEndian<uint16_t>(); }
+    int32_t ReadJInt32() { return readBigEndian<int32_t>(); }
+    uint32_t ReadJUInt32() { return readBigEndian<uint32_t>(); }
+    int64_t ReadJInt64() { return readBigEndian<int64_t>(); }
 
     // One unsigned exponent byte e and a big-endian int32 m: m / 10^e.
     float ReadJFloat();
     // A big-endian int16 length n and n bytes, kept as they are (zero bytes too).
     std::string ReadStringUTF8();
+    // The same string as a view of the stream's bytes, valid while the data
+    // the stream reads lives; for loaders that look a string up before they
+    // keep a copy of it. Empty (and the stream failed) where the string read
+    // above fails.
+    std::string_view ReadStringView();
     // A big-endian int16 length n, one skipped byte, a key byte k and n bytes
     // each XORed with k. Obfuscation only: the key travels with the string.
     std::string ReadEncryptStringUTF8();
@@ -106,11 +118,43 @@ public:
 
 private:
     // The next n bytes, or null (stream failed, cursor kept) when fewer remain.
-    const unsigned char* take(uint64_t n);
+    const unsigned char* take(uint64_t n) {
+        if (n > remaining()) {
+            _failed = true;
+            return nullptr;
+        }
+        const unsigned char* at = _cursor;
+        _cursor += n;
+        return at;
+    }
+    // Reads a T of the file's byte order at the cursor; 0 (stream failed)
+    // past the end.
+    template <typename T, bool bigEndian>
+    T readValue() {
+        using U = std::make_unsigned_t<T>;
+        const unsigned char* at = take(sizeof(T));
+        if (!at) return 0;
+        U value;
+        std::memcpy(&value, at, sizeof(T));
+        if (bigEndian != hostIsBigEndian()) value = byteSwapped(value);
+        return static_cast<T>(value);
+    }
     template <typename T>
-    T readBigEndian();
+    T readBigEndian() {
+        return readValue<T, true>();
+    }
     template <typename T>
-    T readLittleEndian();
+    T readLittleEndian() {
+        return readValue<T, false>();
+    }
+    static constexpr bool hostIsBigEndian() { return __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__; }
+    template <typename U>
+    static U byteSwapped(U value) {
+        if constexpr (sizeof(U) == 1) return value;
+        if constexpr (sizeof(U) == 2) return static_cast<U>(__builtin_bswap16(value));
+        if constexpr (sizeof(U) == 4) return static_cast<U>(__builtin_bswap32(value));
+        if constexpr (sizeof(U) == 8) return static_cast<U>(__builtin_bswap64(value));
+    }
     // The int16 count of an array or string; -1 (stream failed) when it is
     // negative or more than the data can hold at `minBytesEach` per element.
     int readCount(uint64_t minBytesEach);

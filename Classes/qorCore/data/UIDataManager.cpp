@@ -33,14 +33,38 @@ const std::string& unknownFile() {
     return name;
 }
 
-struct ElementRead {
-    std::string name;
-    std::string fatherName;
-    std::vector<int16_t> values;
-};
+template <typename Named>
+bool nameBefore(const Named& entry, const std::string& name) {
+    return entry.name < name;
+}
+
+// Two look-up lists sorted by name merged into one; of a name in both, the
+// later list's entry stays.
+template <typename Named>
+std::vector<Named> laterWins(std::vector<Named> earlier, std::vector<Named> later) {
+    std::vector<Named> merged;
+    merged.reserve(earlier.size() + later.size());
+    auto a = earlier.begin();
+    auto b = later.begin();
+    while (a != earlier.end() || b != later.end()) {
+        if (b == later.end() || (a != earlier.end() && a->name < b->name)) {
+            merged.push_back(std::move(*a++));
+        } else {
+            if (a != earlier.end() && a->name == b->name) ++a;
+            merged.push_back(std::move(*b++));
+        }
+    }
+    return merged;
+}
+
+// A form as read: its element 0 (the form's own block, which gets no node)
+// here, the nodes of its other elements in the file's block of nodes.
 struct FormRead {
     std::string name;
-    std::vector<ElementRead> elements;
+    size_t elementCount = 0;
+    std::string firstName;
+    std::string firstFatherName;
+    std::vector<int16_t> values;  // kBlockValueCount per element
 };
 }  // namespace
 
@@ -60,6 +84,7 @@ bool UIDataManager::initUIDataWithStream(InputStream& s, const std::string& name
     std::vector<std::string> aniNames;
     std::vector<std::string> secondStrings;
     std::vector<FormRead> forms;
+    std::vector<BlockTreeData> pending;  // elements 1.. of every form, in file order
 
     int16_t count = s.ReadJInt16();
     bool ok = !s.failed() && s.canHold(count, 2);
@@ -83,21 +108,30 @@ bool UIDataManager::initUIDataWithStream(InputStream& s, const std::string& name
         formCount = s.ReadJInt16();
         ok = !s.failed() && s.canHold(formCount, kFormBytes);
         if (ok) forms.resize(static_cast<size_t>(formCount));
+        // Room for as many elements as the bytes left can hold and for the
+        // roots, so that the block grows by no copy while it is read.
+        if (ok) pending.reserve(static_cast<size_t>(s.remaining() / kElementBytes) + forms.size());
         for (FormRead& form : forms) {
             const int16_t elements = s.ReadJInt16();
             form.name = s.ReadStringUTF8();
             ok = !s.failed() && s.canHold(elements, kElementBytes);
             if (!ok) break;
-            form.elements.resize(static_cast<size_t>(elements));
-            for (ElementRead& element : form.elements) {
-                element.name = s.ReadStringUTF8();
-                element.fatherName = s.ReadStringUTF8();
-                element.values.assign(kBlockValueCount, -1);
-                for (int v = 0; v < kStoredBlockValues; ++v)
-                    element.values[static_cast<size_t>(v)] = s.ReadJInt16();
-                if (element.values[kBlockKind] == kKindWithExtraValues)
-                    for (int v = kStoredBlockValues; v < kBlockValueCount; ++v)
-                        element.values[static_cast<size_t>(v)] = s.ReadJInt16();
+            form.elementCount = static_cast<size_t>(elements);
+            form.values.assign(form.elementCount * kBlockValueCount, -1);
+            int16_t* values = form.values.data();
+            for (size_t j = 0; j < form.elementCount; ++j) {
+                std::string elementName = s.ReadStringUTF8();
+                std::string fatherName = s.ReadStringUTF8();
+                if (j == 0) {
+                    form.firstName = std::move(elementName);
+                    form.firstFatherName = std::move(fatherName);
+                } else {
+                    pending.emplace_back(std::move(elementName), std::move(fatherName));
+                }
+                for (int v = 0; v < kStoredBlockValues; ++v) values[v] = s.ReadJInt16();
+                if (values[kBlockKind] == kKindWithExtraValues)
+                    for (int v = kStoredBlockValues; v < kBlockValueCount; ++v) values[v] = s.ReadJInt16();
+                values += kBlockValueCount;
             }
             ok = !s.failed();
             if (!ok) break;
@@ -112,22 +146,61 @@ bool UIDataManager::initUIDataWithStream(InputStream& s, const std::string& name
     _aniFileNames = std::move(aniNames);
     _secondStrings.insert(_secondStrings.end(), secondStrings.begin(), secondStrings.end());
     _formCount = formCount;
-    std::map<std::string, std::map<std::string, UIDataIndex>> fileIndexes;
-    for (FormRead& form : forms) {
+    // The roots join the block before any node's address is taken: from
+    // here on the block does not move.
+    const size_t firstRoot = pending.size();
+    const size_t nodeCount = pending.size() + forms.size();
+    if (pending.capacity() < nodeCount || pending.capacity() > 2 * nodeCount) {
+        std::vector<BlockTreeData> fitted;  // not more room kept than the nodes need
+        fitted.reserve(nodeCount);
+        for (BlockTreeData& node : pending) fitted.push_back(std::move(node));
+        pending.swap(fitted);
+    }
+    for (const FormRead& form : forms) pending.emplace_back(form.name, std::string());
+    std::map<std::string, std::vector<NamedIndex>> fileIndexes;
+    BlockTreeData* next = pending.data();
+    // Scratch of one form at a time.
+    std::vector<std::pair<BlockTreeData*, int32_t>> live;
+    std::vector<int> fathers;
+    std::vector<unsigned char> state;
+    std::vector<int> walk;
+    for (size_t f = 0; f < forms.size(); ++f) {
+        FormRead& form = forms[f];
         const int32_t formIndex = static_cast<int32_t>(_blockValues.size());
-        std::vector<std::vector<int16_t>> blocks;
-        blocks.reserve(form.elements.size());
-        BlockTreeData* root = &_nodes.emplace_back(form.name, std::string());
-        std::map<std::string, BlockTreeData*> nodes;  // this form's nodes by name; a later one replaces
-        std::map<std::string, UIDataIndex>& indexes = fileIndexes[form.name];
-        for (size_t j = 0; j < form.elements.size(); ++j) {
-            ElementRead& element = form.elements[j];
-            if (j >= 1) nodes[element.name] = &_nodes.emplace_back(element.name, element.fatherName);
-            if (!element.name.empty())
-                indexes[element.name] = UIDataIndex{formIndex, static_cast<int32_t>(j), element.fatherName};
-            blocks.push_back(std::move(element.values));
+        BlockTreeData* root = &pending[firstRoot + f];
+        // This form's nodes in name order, a later one of a name replacing
+        // an earlier one (which stays owned but unreachable), each with its
+        // element index.
+        live.clear();
+        for (size_t j = 1; j < form.elementCount; ++j) live.emplace_back(next++, static_cast<int32_t>(j));
+        std::stable_sort(live.begin(), live.end(),
+                         [](const auto& a, const auto& b) { return a.first->name < b.first->name; });
+        size_t kept = 0;
+        for (size_t i = 0; i < live.size(); ++i)
+            if (i + 1 == live.size() || live[i + 1].first->name != live[i].first->name)
+                live[kept++] = live[i];
+        live.resize(kept);
+
+        // The look-ups by element name, a later element of a name replacing
+        // an earlier one, also of a form of the same name earlier in the file.
+        std::vector<NamedIndex> indexes;
+        indexes.reserve(live.size() + 1);
+        for (const auto& entry : live)
+            if (!entry.first->name.empty())
+                indexes.push_back(
+                    {entry.first->name, UIDataIndex{formIndex, entry.second, entry.first->fatherName}});
+        if (!form.firstName.empty()) {
+            auto at =
+                std::lower_bound(indexes.begin(), indexes.end(), form.firstName, nameBefore<NamedIndex>);
+            if (at == indexes.end() || at->name != form.firstName)
+                indexes.insert(at, {form.firstName, UIDataIndex{formIndex, 0, form.firstFatherName}});
         }
-        _blockValues.push_back(std::move(blocks));
+        auto earlier = fileIndexes.try_emplace(form.name);
+        if (earlier.second)
+            earlier.first->second = std::move(indexes);
+        else
+            earlier.first->second = laterWins(std::move(earlier.first->second), std::move(indexes));
+        _blockValues.push_back(std::move(form.values));
 
         // Every node has at most one father, so the father links form chains
         // that end at the root, at an unknown father, or in a loop (an
@@ -135,46 +208,53 @@ bool UIDataManager::initUIDataWithStream(InputStream& s, const std::string& name
         // loop would make every walk over the tree endless, so of each loop
         // the link of the member last in name order, the one that would
         // close it when linking in name order, is refused.
-        std::map<BlockTreeData*, BlockTreeData*> fathers;  // node -> its father node; root for no father name
-        for (auto& entry : nodes) {
-            BlockTreeData* node = entry.second;
-            if (node->fatherName.empty()) {
-                fathers[node] = root;
+        constexpr int kRoot = -1;
+        constexpr int kNoFather = -2;            // unknown, element 0, or a refused link
+        fathers.assign(live.size(), kNoFather);  // position of the father in `live`
+        for (size_t i = 0; i < live.size(); ++i) {
+            const std::string& fatherName = live[i].first->fatherName;
+            if (fatherName.empty()) {
+                fathers[i] = kRoot;
                 continue;
             }
-            auto found = nodes.find(node->fatherName);
-            if (found != nodes.end())
-                fathers[node] = found->second;  // else unreachable (unknown or element 0)
+            auto found = std::lower_bound(
+                live.begin(), live.end(), fatherName,
+                [](const auto& entry, const std::string& n) { return entry.first->name < n; });
+            if (found != live.end() && found->first->name == fatherName)
+                fathers[i] = static_cast<int>(found - live.begin());
         }
-        std::map<BlockTreeData*, int> state;  // 1 on the current walk, 2 done
-        std::vector<BlockTreeData*> refused;
-        for (auto& entry : fathers) {
-            std::vector<BlockTreeData*> walk;
-            BlockTreeData* at = entry.first;
-            while (at && at != root && state[at] == 0) {
-                state[at] = 1;
+        state.assign(live.size(), 0);  // 1 on the current walk, 2 done
+        for (size_t start = 0; start < live.size(); ++start) {
+            walk.clear();
+            int at = static_cast<int>(start);
+            while (at >= 0 && state[static_cast<size_t>(at)] == 0) {
+                state[static_cast<size_t>(at)] = 1;
                 walk.push_back(at);
-                auto next = fathers.find(at);
-                at = next == fathers.end() ? nullptr : next->second;
+                at = fathers[static_cast<size_t>(at)];
             }
-            if (at && at != root && state[at] == 1) {
-                BlockTreeData* last = at;
+            if (at >= 0 && state[static_cast<size_t>(at)] == 1) {
+                int last = at;
                 for (auto it = std::find(walk.begin(), walk.end(), at); it != walk.end(); ++it)
-                    if ((*it)->name > last->name) last = *it;
-                ENGINE_LOGE(kDataLogTag,
-                            "%s: form %s: element \"%s\" under \"%s\" would make a loop; it is left out",
-                            name.c_str(), form.name.c_str(), last->name.c_str(), last->fatherName.c_str());
-                refused.push_back(last);
+                    if (live[static_cast<size_t>(*it)].first->name >
+                        live[static_cast<size_t>(last)].first->name)
+                        last = *it;
+                BlockTreeData* refused = live[static_cast<size_t>(last)].first;
+                ENGINE_LOGE(
+                    kDataLogTag, "%s: form %s: element \"%s\" under \"%s\" would make a loop; it is left out",
+                    name.c_str(), form.name.c_str(), refused->name.c_str(), refused->fatherName.c_str());
+                fathers[static_cast<size_t>(last)] = kNoFather;
             }
-            for (BlockTreeData* visited : walk) state[visited] = 2;
+            for (int visited : walk) state[static_cast<size_t>(visited)] = 2;
         }
-        for (BlockTreeData* node : refused) fathers.erase(node);
-        for (auto& entry : nodes) {
-            auto father = fathers.find(entry.second);
-            if (father != fathers.end()) father->second->children[entry.second->name] = entry.second;
+        // In name order, so every child joins at the end of its father's map.
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (fathers[i] == kNoFather) continue;
+            BlockTreeData* father = fathers[i] == kRoot ? root : live[static_cast<size_t>(fathers[i])].first;
+            father->children.emplace_hint(father->children.end(), live[i].first->name, live[i].first);
         }
         _formTrees[form.name] = root;
     }
+    _nodes.push_back(std::move(pending));
     for (auto& entry : fileIndexes) _indexes[entry.first] = std::move(entry.second);
     return true;
 }
@@ -192,12 +272,18 @@ bool UIDataManager::initUIControlDataWithStream(InputStream& s, const std::strin
         return false;
     }
     // Read against copies, so that a damaged file adds nothing.
-    Pool<std::string> strings = _stringPool;
-    Pool<int32_t> ints = _intPool;
-    Pool<uint32_t> uints = _uintPool;
-    Pool<float> floats = _floatPool;
+    ValuePool<std::string, std::string_view> strings = _stringPool;
+    ValuePool<int32_t> ints = _intPool;
+    ValuePool<uint32_t> uints = _uintPool;
+    ValuePool<float> floats = _floatPool;
     std::vector<UISourceControlType> types;
-    std::vector<std::pair<std::pair<std::string, std::string>, UISourceControlData>> records;
+    // Every form's records as they are read, by element name; a later record
+    // of a name replaces the earlier one.
+    struct FormControls {
+        std::string form;
+        ControlMap controls;
+    };
+    std::vector<FormControls> forms;
 
     const char* what = "control types";
     int16_t count = s.ReadJInt16();
@@ -218,7 +304,8 @@ bool UIDataManager::initUIControlDataWithStream(InputStream& s, const std::strin
         ok = !s.failed() && s.canHold(count, kControlFormBytes);
     }
     for (int f = 0; ok && f < count; ++f) {
-        const std::string formName = s.ReadStringUTF8();
+        FormControls& form = forms.emplace_back();
+        form.form = s.ReadStringUTF8();
         const int16_t controls = s.ReadJInt16();
         ok = !s.failed() && s.canHold(controls, kControlBytes);
         for (int c = 0; ok && c < controls; ++c) {
@@ -236,12 +323,13 @@ bool UIDataManager::initUIControlDataWithStream(InputStream& s, const std::strin
             }
             UISourceControlData record;
             record.type = typeId;
+            record.values.reserve(static_cast<size_t>(valueCount));
             const std::vector<UISourceControlType::BaseElementType>& slots =
                 types[static_cast<size_t>(typeId)].slots;
             for (int v = 0; v < valueCount; ++v) {
                 switch (slots[static_cast<size_t>(v)]) {
                     case UISourceControlType::kString:
-                        record.values.push_back(strings.intern(s.ReadStringUTF8()));
+                        record.values.push_back(strings.intern(s.ReadStringView()));
                         break;
                     case UISourceControlType::kInt:
                         record.values.push_back(ints.intern(s.ReadJInt32()));
@@ -261,7 +349,7 @@ bool UIDataManager::initUIControlDataWithStream(InputStream& s, const std::strin
                 }
             }
             ok = !s.failed();
-            if (ok) records.push_back({{formName, std::move(element)}, std::move(record)});
+            if (ok) form.controls.insert_or_assign(std::move(element), std::move(record));
         }
     }
     if (!ok) {
@@ -270,7 +358,15 @@ bool UIDataManager::initUIControlDataWithStream(InputStream& s, const std::strin
     }
     // The type ids of a file's records refer to that file's own catalogue.
     _controlTypes = std::move(types);
-    for (auto& entry : records) _controls[entry.first.first][entry.first.second] = std::move(entry.second);
+    for (FormControls& form : forms) {
+        if (form.controls.empty()) continue;  // a form without records gets no map
+        ControlMap& controls = _controls[form.form];
+        if (controls.empty()) {
+            controls = std::move(form.controls);
+            continue;
+        }
+        for (auto& entry : form.controls) controls.insert_or_assign(entry.first, std::move(entry.second));
+    }
     _stringPool = std::move(strings);
     _intPool = std::move(ints);
     _uintPool = std::move(uints);
@@ -284,8 +380,9 @@ const UIDataManager::UIDataIndex& UIDataManager::getUIDataIndexByName(const std:
                                                                       const std::string& elementName) const {
     auto form = _indexes.find(formName);
     if (form == _indexes.end()) return notFoundIndex();
-    auto element = form->second.find(elementName);
-    return element == form->second.end() ? notFoundIndex() : element->second;
+    const std::vector<NamedIndex>& indexes = form->second;
+    auto element = std::lower_bound(indexes.begin(), indexes.end(), elementName, nameBefore<NamedIndex>);
+    return element == indexes.end() || element->name != elementName ? notFoundIndex() : element->index;
 }
 
 int16_t UIDataManager::getBlockDataByType(const std::string& formName, const std::string& elementName,
@@ -296,11 +393,10 @@ int16_t UIDataManager::getBlockDataByType(const std::string& formName, const std
 
 int16_t UIDataManager::getBlockDataByType(int32_t formIndex, int32_t elementIndex, int type) const {
     if (formIndex < 0 || static_cast<size_t>(formIndex) >= _blockValues.size()) return 0;
-    const auto& form = _blockValues[static_cast<size_t>(formIndex)];
-    if (elementIndex < 0 || static_cast<size_t>(elementIndex) >= form.size()) return 0;
-    const auto& values = form[static_cast<size_t>(elementIndex)];
-    if (type < 0 || static_cast<size_t>(type) >= values.size()) return 0;
-    return values[static_cast<size_t>(type)];
+    const std::vector<int16_t>& form = _blockValues[static_cast<size_t>(formIndex)];
+    if (elementIndex < 0 || static_cast<size_t>(elementIndex) >= form.size() / kBlockValueCount) return 0;
+    if (type < 0 || type >= kBlockValueCount) return 0;
+    return form[static_cast<size_t>(elementIndex) * kBlockValueCount + static_cast<size_t>(type)];
 }
 
 engine::Rect UIDataManager::getBlockRect(const std::string& formName, const std::string& elementName) const {
@@ -374,23 +470,23 @@ const UIDataManager::ControlMap* UIDataManager::getFormControls(const std::strin
 }
 
 const std::string& UIDataManager::getControlStringDataByFindIndex(int index) const {
-    auto it = _stringPool.values.find(index);
-    return it == _stringPool.values.end() ? emptyString() : it->second;
+    const std::string* value = _stringPool.find(index);
+    return value ? *value : emptyString();
 }
 
 int32_t UIDataManager::getControlIntDataByFindIndex(int index) const {
-    auto it = _intPool.values.find(index);
-    return it == _intPool.values.end() ? 0 : it->second;
+    const int32_t* value = _intPool.find(index);
+    return value ? *value : 0;
 }
 
 uint32_t UIDataManager::getControlUIntDataByFindIndex(int index) const {
-    auto it = _uintPool.values.find(index);
-    return it == _uintPool.values.end() ? 0u : it->second;
+    const uint32_t* value = _uintPool.find(index);
+    return value ? *value : 0u;
 }
 
 float UIDataManager::getControlFloatDataByFindIndex(int index) const {
-    auto it = _floatPool.values.find(index);
-    return it == _floatPool.values.end() ? 0.0f : it->second;
+    const float* value = _floatPool.find(index);
+    return value ? *value : 0.0f;
 }
 
 void UIDataManager::clearUIData() {
@@ -403,10 +499,10 @@ void UIDataManager::clearUIData() {
     _nodes.clear();
     _controlTypes.clear();
     _controls.clear();
-    _stringPool = Pool<std::string>();
-    _intPool = Pool<int32_t>();
-    _uintPool = Pool<uint32_t>();
-    _floatPool = Pool<float>();
+    _stringPool.clear();
+    _intPool.clear();
+    _uintPool.clear();
+    _floatPool.clear();
 }
 
 }  // namespace kx

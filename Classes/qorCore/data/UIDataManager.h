@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "qorCore/data/ValuePool.h"
 
 namespace kx {
 
@@ -152,38 +153,28 @@ public:
     void clearUIData();
 
 private:
-    // A typed value pool: index -> value, and value -> index while reading.
-    // A new value's index is the pool's size, so indexes count from 0 in
-    // order of first appearance.
-    template <typename T>
-    struct Pool {
-        std::map<int32_t, T> values;
-        std::map<T, int32_t> indexes;
-        size_t size() const { return values.size(); }
-        int32_t intern(const T& value) {
-            auto it = indexes.find(value);
-            if (it != indexes.end()) return it->second;
-            const int32_t index = static_cast<int32_t>(values.size());
-            indexes.emplace(value, index);
-            values.emplace(index, value);
-            return index;
-        }
-    };
-
     std::vector<std::string> _aniFileNames;
     std::vector<std::string> _secondStrings;  // kept; nothing in the game consults it
     int32_t _formCount = 0;
-    std::vector<std::vector<std::vector<int16_t>>> _blockValues;  // form -> element -> 25 values
-    std::map<std::string, std::map<std::string, UIDataIndex>> _indexes;
+    std::vector<std::vector<int16_t>> _blockValues;  // per form, 25 values per element in element order
+    // An element's look-up; a form's are sorted by name, one per name.
+    struct NamedIndex {
+        std::string name;
+        UIDataIndex index;
+    };
+    std::map<std::string, std::vector<NamedIndex>> _indexes;  // by form name
     std::map<std::string, BlockTreeData*> _formTrees;
-    std::list<BlockTreeData> _nodes;  // owns every node; a list never moves them
+    // Owns every node, one block per file read; a block is never resized
+    // once its nodes are linked, and moving a block keeps its nodes in place.
+    std::vector<std::vector<BlockTreeData>> _nodes;
 
     std::vector<UISourceControlType> _controlTypes;
     std::map<std::string, ControlMap> _controls;
-    Pool<std::string> _stringPool;
-    Pool<int32_t> _intPool;  // kinds 2, 3 and 6
-    Pool<uint32_t> _uintPool;
-    Pool<float> _floatPool;
+    // Indexes count from 0 in order of first appearance, across files.
+    ValuePool<std::string, std::string_view> _stringPool;
+    ValuePool<int32_t> _intPool;  // kinds 2, 3 and 6
+    ValuePool<uint32_t> _uintPool;
+    ValuePool<float> _floatPool;
 };
 
 }  // namespace kx
