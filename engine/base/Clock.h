@@ -21,7 +21,7 @@ public:
     static double nowSeconds();        // seconds since the epoch, fractional
     static int64_t nowMicroseconds();  // microseconds since the epoch
     static int64_t nowSecondsInt() { return nowMicroseconds() / 1000000; }
-    static LocalDate localDate();      // local calendar date of now
+    static LocalDate localDate();  // local calendar date of now
     static LocalDate localDate(int64_t epochSeconds);
 
     // Freezes the clock at the given instant (microseconds since the epoch).

@@ -10,8 +10,7 @@ enum class LogLevel { Debug = 0, Info, Warn, Error };
 
 // printf-style logging with a level and a tag. Lines go to stderr unless a sink
 // is installed (tests capture lines through one).
-void log(LogLevel level, const char* tag, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void log(LogLevel level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void logv(LogLevel level, const char* tag, const char* format, va_list args);
 
 using LogSink = std::function<void(LogLevel, const std::string& tag, const std::string& line)>;

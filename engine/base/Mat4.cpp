@@ -31,21 +31,30 @@ Mat4 Mat4::scale(float x, float y, float z) {
 Mat4 Mat4::rotationX(float a) {
     Mat4 r;
     float c = std::cos(a), s = std::sin(a);
-    r.m[5] = c; r.m[6] = s; r.m[9] = -s; r.m[10] = c;
+    r.m[5] = c;
+    r.m[6] = s;
+    r.m[9] = -s;
+    r.m[10] = c;
     return r;
 }
 
 Mat4 Mat4::rotationY(float a) {
     Mat4 r;
     float c = std::cos(a), s = std::sin(a);
-    r.m[0] = c; r.m[2] = -s; r.m[8] = s; r.m[10] = c;
+    r.m[0] = c;
+    r.m[2] = -s;
+    r.m[8] = s;
+    r.m[10] = c;
     return r;
 }
 
 Mat4 Mat4::rotationZ(float a) {
     Mat4 r;
     float c = std::cos(a), s = std::sin(a);
-    r.m[0] = c; r.m[1] = s; r.m[4] = -s; r.m[5] = c;
+    r.m[0] = c;
+    r.m[1] = s;
+    r.m[4] = -s;
+    r.m[5] = c;
     return r;
 }
 
@@ -77,9 +86,12 @@ Mat4 Mat4::lookAt(const Vec3& eye, const Vec3& target, const Vec3& up) {
     Vec3 side = fw.cross(up).normalized();
     Vec3 u = side.cross(fw);
     Mat4 r;
+    // The rows of the matrix stand in columns.
+    // clang-format off
     r.m[0] = side.x; r.m[4] = side.y; r.m[8] = side.z;
     r.m[1] = u.x;    r.m[5] = u.y;    r.m[9] = u.z;
     r.m[2] = -fw.x;  r.m[6] = -fw.y;  r.m[10] = -fw.z;
+    // clang-format on
     r.m[12] = -side.dot(eye);
     r.m[13] = -u.dot(eye);
     r.m[14] = fw.dot(eye);
@@ -116,6 +128,8 @@ Vec3 Mat4::transformVector(const Vec3& v) const {
 Mat4 Mat4::inverse() const {
     const float* a = m;
     float inv[16];
+    // One cofactor a line.
+    // clang-format off
     inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] + a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
     inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] - a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
     inv[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] + a[8] * a[7] * a[13] + a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
@@ -132,6 +146,7 @@ Mat4 Mat4::inverse() const {
     inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] + a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
     inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] - a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
     inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    // clang-format on
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     Mat4 r;
     if (det == 0) return r;

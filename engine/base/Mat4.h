@@ -28,7 +28,10 @@ struct Mat4 {
     bool operator==(const Mat4& o) const;
 
     Vec3 transformPoint(const Vec3& p) const;  // w = 1, divided by the result's w
-    Vec2 transformPoint(const Vec2& p) const { Vec3 r = transformPoint(Vec3(p.x, p.y, 0)); return {r.x, r.y}; }
+    Vec2 transformPoint(const Vec2& p) const {
+        Vec3 r = transformPoint(Vec3(p.x, p.y, 0));
+        return {r.x, r.y};
+    }
     Vec3 transformVector(const Vec3& v) const;  // w = 0
     // Returns the identity when the matrix is singular.
     Mat4 inverse() const;

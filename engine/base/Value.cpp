@@ -1,7 +1,7 @@
 #include "engine/base/Value.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -11,20 +11,28 @@ Value::Value(ValueMap m) : _type(Type::Map), _map(std::make_shared<ValueMap>(std
 bool Value::asBool() const {
     switch (_type) {
         case Type::Bool:
-        case Type::Int: return _int != 0;
-        case Type::Double: return _double != 0;
-        case Type::String: return !(_string.empty() || _string == "0" || _string == "false");
-        default: return false;
+        case Type::Int:
+            return _int != 0;
+        case Type::Double:
+            return _double != 0;
+        case Type::String:
+            return !(_string.empty() || _string == "0" || _string == "false");
+        default:
+            return false;
     }
 }
 
 long long Value::asInt64() const {
     switch (_type) {
         case Type::Bool:
-        case Type::Int: return _int;
-        case Type::Double: return static_cast<long long>(_double);
-        case Type::String: return std::strtoll(_string.c_str(), nullptr, 10);
-        default: return 0;
+        case Type::Int:
+            return _int;
+        case Type::Double:
+            return static_cast<long long>(_double);
+        case Type::String:
+            return std::strtoll(_string.c_str(), nullptr, 10);
+        default:
+            return 0;
     }
 }
 
@@ -36,30 +44,44 @@ int Value::asInt() const {
 double Value::asDouble() const {
     switch (_type) {
         case Type::Bool:
-        case Type::Int: return static_cast<double>(_int);
-        case Type::Double: return _double;
-        case Type::String: return std::strtod(_string.c_str(), nullptr);
-        default: return 0;
+        case Type::Int:
+            return static_cast<double>(_int);
+        case Type::Double:
+            return _double;
+        case Type::String:
+            return std::strtod(_string.c_str(), nullptr);
+        default:
+            return 0;
     }
 }
 
 std::string Value::asString() const {
     switch (_type) {
-        case Type::Bool: return _int ? "true" : "false";
-        case Type::Int: return std::to_string(_int);
+        case Type::Bool:
+            return _int ? "true" : "false";
+        case Type::Int:
+            return std::to_string(_int);
         case Type::Double: {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%.9g", _double);
             return buf;
         }
-        case Type::String: return _string;
-        default: return std::string();
+        case Type::String:
+            return _string;
+        default:
+            return std::string();
     }
 }
 
 namespace {
-const ValueVector& emptyVector() { static const ValueVector v; return v; }
-const ValueMap& emptyMap() { static const ValueMap m; return m; }
+const ValueVector& emptyVector() {
+    static const ValueVector v;
+    return v;
+}
+const ValueMap& emptyMap() {
+    static const ValueMap m;
+    return m;
+}
 }  // namespace
 
 const ValueVector& Value::asValueVector() const { return _vector ? *_vector : emptyVector(); }
