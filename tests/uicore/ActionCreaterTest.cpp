@@ -5,6 +5,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "tests/support/LogCapture.h"
 #include "tests/uicore/ActionCreaterFixture.h"
 
@@ -311,6 +312,25 @@ TEST_F(ActionCreaterTest, RecordsTheEditorNeverWritesBuildNothing) {
     auto* sequence = dynamic_cast<engine::Sequence*>(actions()->getGameActionBy(12));
     ASSERT_NE(sequence, nullptr);
     EXPECT_EQ(sequence->getActions().size(), 1u);
+}
+
+TEST_F(ActionCreaterTest, EveryGameActionOfTheSamplePackBuilds) {
+    const std::vector<std::string> roots = engine::FileUtils::getInstance()->getSearchPaths();
+    engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
+    actions()->clear();
+    const bool loaded = actions()->initWithFile("gameaction.bin");
+    engine::FileUtils::getInstance()->setSearchPaths(roots);
+    ASSERT_TRUE(loaded);
+    kx::CorvanActionCreater::init();
+    testsupport::LogCapture log;
+    int trees = 0;
+    for (int id = 0; id < actions()->getGameActionCount(); ++id) {
+        if (actions()->getControlActionData(id)->root.type < 0) continue;
+        ++trees;
+        EXPECT_NE(actions()->getGameActionBy(id), nullptr) << id;
+    }
+    EXPECT_GT(trees, 0);
+    EXPECT_EQ(log.count(engine::LogLevel::Warn), 0) << log.all();
 }
 
 }  // namespace
