@@ -290,7 +290,11 @@ protected:
 };
 
 TEST_F(UIBlurNull, TheCommandListCapturesTheSceneThenBlursIntoTheSecondTarget) {
-    ASSERT_NE(ui()->popUpFormByName("veil", true), nullptr);
+    UIBase* veil = ui()->popUpFormByName("veil", true);
+    ASSERT_NE(veil, nullptr);
+    // Something the opening form draws: the capture holds its first frame.
+    engine::Sprite* mark = engine::Sprite::createWithTexture(testsupport::solidTexture(kGreen));
+    veil->addChild(mark);
     et::step(1);
     engine::RenderTexture* capture = ui()->getScreenCapture();
     engine::RenderTexture* blurred = ui()->getBlurredCapture();
@@ -303,18 +307,19 @@ TEST_F(UIBlurNull, TheCommandListCapturesTheSceneThenBlursIntoTheSecondTarget) {
     std::vector<std::string> kinds;
     for (const RenderCommand* c : commands) kinds.push_back(engine::renderCommandTypeName(c->type));
     const std::string list = ::testing::PrintToString(kinds);
-    // Capture: the scene's two halves; blur: one quad; then the frame's own
-    // scene, now with the background's sprite.
-    ASSERT_GE(commands.size(), 8u) << list;
+    // Capture: the scene's two halves and the pop-up's mark; blur: one quad;
+    // then the frame's own scene, now with the background's sprite.
+    ASSERT_GE(commands.size(), 9u) << list;
     EXPECT_EQ(commands[0]->type, RenderCommand::Type::RENDER_TARGET_BEGIN) << list;
     EXPECT_EQ(commands[0]->target.get(), capture->getRenderTarget());
     EXPECT_TRUE(commands[0]->clear.color);
     EXPECT_EQ(commands[1]->texture.get(), red->getTexture()) << list;
     EXPECT_EQ(commands[2]->texture.get(), blue->getTexture()) << list;
-    EXPECT_EQ(commands[3]->type, RenderCommand::Type::RENDER_TARGET_END) << list;
-    EXPECT_EQ(commands[4]->type, RenderCommand::Type::RENDER_TARGET_BEGIN) << list;
-    EXPECT_EQ(commands[4]->target.get(), blurred->getRenderTarget());
-    const RenderCommand* pass = commands[5];
+    EXPECT_EQ(commands[3]->texture.get(), mark->getTexture()) << list;
+    EXPECT_EQ(commands[4]->type, RenderCommand::Type::RENDER_TARGET_END) << list;
+    EXPECT_EQ(commands[5]->type, RenderCommand::Type::RENDER_TARGET_BEGIN) << list;
+    EXPECT_EQ(commands[5]->target.get(), blurred->getRenderTarget());
+    const RenderCommand* pass = commands[6];
     ASSERT_EQ(pass->type, RenderCommand::Type::QUADS) << list;
     EXPECT_EQ(pass->texture.get(), capture->getRenderTarget()->getTexture());
     ASSERT_TRUE(pass->programState);
@@ -332,9 +337,9 @@ TEST_F(UIBlurNull, TheCommandListCapturesTheSceneThenBlursIntoTheSecondTarget) {
     // The quad covers the target, flipped: its top corner samples the
     // texture's bottom row (the texture holds its picture bottom row first).
     EXPECT_EQ(pass->vertices[0].texCoords.v, 1.0f);
-    EXPECT_EQ(commands[6]->type, RenderCommand::Type::RENDER_TARGET_END) << list;
+    EXPECT_EQ(commands[7]->type, RenderCommand::Type::RENDER_TARGET_END) << list;
     bool shown = false;
-    for (size_t i = 7; i < commands.size(); ++i)
+    for (size_t i = 8; i < commands.size(); ++i)
         shown = shown || commands[i]->texture.get() == blurred->getRenderTarget()->getTexture();
     EXPECT_TRUE(shown) << "the frame draws the blurred copy";
 
