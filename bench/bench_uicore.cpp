@@ -1,13 +1,19 @@
 // The UI core's hot paths: building a 200-element form, a frame with five
-// pop-ups open, and one deferred refresh fire reaching 100 owners.
+// pop-ups open, one deferred refresh fire reaching 100 owners, and the
+// blurred background of a pop-up at 720 x 1280 on GL.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/FrameDriver.h"
 #include "qorCore/base/SingletonT.h"
@@ -130,5 +136,44 @@ void BM_DeferredFireTo100Owners(benchmark::State& state) {
     finish();
 }
 BENCHMARK(BM_DeferredFireTo100Owners)->Unit(benchmark::kMicrosecond);
+
+// One showBlurEffect(true) on a scene of two halves and a band: the capture
+// of the scene and its blur into the second texture, drawn until the GPU is
+// done (the rasteriser works on threads of its own: wall time is the cost).
+void BM_ShowBlurEffectAt720x1280(benchmark::State& state) {
+    engine::Director::reset();
+    if (engine::RenderBackend::use(engine::RenderBackend::Kind::GL) != engine::RenderBackend::Kind::GL) {
+        state.SkipWithError("the GL backend cannot start here (no EGL display)");
+        return;
+    }
+    engine::Scene* scene = startScene();
+    auto renderer = std::make_unique<engine::Renderer>();
+    engine::Director::getInstance()->setRenderer(renderer.get());
+    engine::LayerColor* left = engine::LayerColor::create(engine::Color4B(200, 40, 40, 255), 360, 1280);
+    engine::LayerColor* right = engine::LayerColor::create(engine::Color4B(40, 40, 200, 255), 360, 1280);
+    right->setPosition(360, 0);
+    engine::LayerColor* band = engine::LayerColor::create(engine::Color4B(240, 240, 240, 255), 720, 100);
+    band->setPosition(0, 640);
+    scene->addChild(left);
+    scene->addChild(right);
+    scene->addChild(band);
+    engine::testing::step(1);
+
+    for (auto _ : state) {
+        ui()->showBlurEffect(true);
+        renderer->render();
+        engine::RenderBackend::get()->finish();
+        state.PauseTiming();
+        engine::AutoreleasePool::instance().clear();
+        state.ResumeTiming();
+    }
+    if (!ui()->getBlurredCapture()) state.SkipWithError("no blurred background was made");
+
+    ui()->initUISystem(nullptr);  // releases the capture
+    engine::Director::getInstance()->setRenderer(nullptr);
+    finish();
+    engine::TextureCache::getInstance()->removeAllTextures();
+}
+BENCHMARK(BM_ShowBlurEffectAt720x1280)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "Preview.h"
 #include "bridge/CorvanSDK.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaHost.h"
@@ -31,8 +32,10 @@ struct Options {
     long frames = 120;  // enough to pass the nine boot steps
     float frameWidth = 720, frameHeight = 1280;
     long backgroundAt = -1, foregroundAt = -1;
-    std::string screenshot;  // empty: none
-    long screenshotAt = -1;  // -1: after the last frame
+    std::string screenshot;   // empty: none
+    long screenshotAt = -1;   // -1: after the last frame
+    std::string form, popUp;  // empty: no preview, no pop-up
+    bool blur = false;
 };
 
 void usage() {
@@ -45,7 +48,10 @@ void usage() {
         "  --background-at F     send the application to the background before frame F\n"
         "  --foreground-at F     bring it back before frame F\n"
         "  --screenshot FILE     save the screen as a PNG (after the last frame by default)\n"
-        "  --at-frame N          take the screenshot after frame N instead\n");
+        "  --at-frame N          take the screenshot after frame N instead\n"
+        "  --form NAME           after the boot, a scene showing the UI form NAME as its main form\n"
+        "  --popup NAME          then the form NAME as a pop-up on top of it (needs --form)\n"
+        "  --blur                the pop-up over a blurred picture of the scene (needs --popup)\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -90,11 +96,27 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--at-frame") {
             if (!(v = next("--at-frame"))) return false;
             o.screenshotAt = std::strtol(v, nullptr, 10);
+        } else if (a == "--form") {
+            if (!(v = next("--form"))) return false;
+            o.form = v;
+        } else if (a == "--popup") {
+            if (!(v = next("--popup"))) return false;
+            o.popUp = v;
+        } else if (a == "--blur") {
+            o.blur = true;
         } else {
             std::fprintf(stderr, "runner: unknown option '%s'\n", a.c_str());
             usage();
             return false;
         }
+    }
+    if (!o.popUp.empty() && o.form.empty()) {
+        std::fprintf(stderr, "runner: --popup needs --form\n");
+        return false;
+    }
+    if (o.blur && o.popUp.empty()) {
+        std::fprintf(stderr, "runner: --blur needs --popup\n");
+        return false;
     }
     return true;
 }
@@ -175,6 +197,9 @@ int main(int argc, char** argv) {
                     f.height, d.width, d.height);
     }
 
+    std::unique_ptr<Preview> preview;
+    if (!opt.form.empty()) preview = std::make_unique<Preview>(opt.form, opt.popUp, opt.blur);
+
     std::string lastScene;
     for (long frame = 0; frame < opt.frames; ++frame) {
         if (frame == opt.backgroundAt) {
@@ -191,6 +216,7 @@ int main(int argc, char** argv) {
             std::printf("frame %ld: scene %s\n", frame, name.c_str());
             lastScene = name;
         }
+        if (preview) preview->afterFrame(frame);
         if (!opt.screenshot.empty() &&
             (frame == opt.screenshotAt || (opt.screenshotAt < 0 && frame == opt.frames - 1)))
             saveScreenshot(opt.screenshot, frame, renderer);

@@ -23,12 +23,18 @@ void runOnMainThreadNextFrame(std::function<void()> fn) {
 
 template <class T>
 UIManager::Held<T>::Held(T* n) : node(n), token(n ? n->lifeToken() : std::weak_ptr<void>()) {}
+// The blur's part of the manager lives in its own file and holds a node too.
+template struct UIManager::Held<engine::Node>;
 
 UIManager::UIManager() { g_destroyed = false; }
 
 UIManager::~UIManager() {
-    // Pre-created widgets are not released here: this runs at process exit,
-    // after the engine that would free them may be gone.
+    // Pre-created widgets and the blur's render textures are not released
+    // here: this runs at process exit, after the engine and the graphics
+    // driver that would free them may be gone. The extra reference keeps the
+    // textures from being freed when their holders go.
+    if (_screenCapture) _screenCapture->retain();
+    if (_blurredCapture) _blurredCapture->retain();
     g_destroyed = true;
 }
 
@@ -51,6 +57,8 @@ void UIManager::resetSceneState() {
 
 void UIManager::initUISystem(engine::Node* sceneRoot) {
     resetSceneState();
+    _screenCapture.reset();
+    _blurredCapture.reset();
     if (!sceneRoot) return;
     engine::Node* root = engine::Node::create();
     sceneRoot->addChild(root, kMainFormZOrder);
@@ -65,7 +73,6 @@ void UIManager::initUISystem(engine::Node* sceneRoot) {
     _mainFormLayer = HeldNode(mainLayer);
     _popUpLayer = HeldNode(popUpLayer);
     _teachLayer = HeldNode(teachLayer);
-    _screenCapture.reset();
     mainLayer->schedule(
         [this](float) {
             if (_touchLockCounter > 0) --_touchLockCounter;
@@ -271,12 +278,6 @@ void UIManager::queueBlur(bool show) {
     runOnMainThreadNextFrame([this, show] {
         if (!isDestroyed()) showBlurEffect(show);
     });
-}
-
-void UIManager::showBlurEffect(bool /*show*/) {
-    // The capture, its blur and the fade of the game-object layer come with
-    // the blur sprite; until then the pop-up operations queue this for
-    // nothing.
 }
 
 void UIManager::removePopUpForm() {

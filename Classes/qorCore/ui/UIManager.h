@@ -65,9 +65,10 @@ public:
     // --- set-up and registration -------------------------------------------
     // Binds the manager to a new scene: forgets the old scene's layers, main
     // forms, pop-up stack and blur, and the plain and special refresh
-    // registries (the named one empties itself as its owners leave); adds the
-    // UI root with its layers to `sceneRoot`; releases the screen capture;
-    // schedules the per-frame touch-lock countdown. Null only forgets.
+    // registries (the named one empties itself as its owners leave); releases
+    // the screen capture and its blurred copy; adds the UI root with its
+    // layers to `sceneRoot`; schedules the per-frame touch-lock countdown.
+    // Null only forgets and releases.
     void initUISystem(engine::Node* sceneRoot);
     void registerUIControlCreateFunc(int id, UIControlCreateFunc creater);
     bool hasUIControlCreateFunc(int id) const { return _controlCreaters.count(id) > 0; }
@@ -122,9 +123,21 @@ public:
         return dynamic_cast<T>(findPopUpForm(name));
     }
     UIBase* findPopUpForm(const std::string& name);
-    // Blurs a capture of the scene behind the pop-ups (true) or fades it out
-    // (false); run through the main-thread queue by the pop-up operations.
+    // true: captures the running scene (pop-ups included, so an opening form
+    // shows in its first frame), blurs the capture into a second render
+    // texture and fades that in behind the pop-up forms over 0.3 s; the
+    // game-object layer fades out over 0.2 s and hides. false: the blurred
+    // picture fades out over 0.2 s and hides; a hidden game-object layer
+    // shows and fades in over 0.3 s. Both render textures are made on first
+    // use and kept (redrawn by every later opening) until initUISystem.
+    // Nothing without a pop-up layer. Run through the main-thread queue by
+    // the pop-up operations.
     void showBlurEffect(bool show);
+    // The capture and its blurred copy (null before the first blur of the
+    // scene), and the node that shows the blurred copy (null while none).
+    engine::RenderTexture* getScreenCapture() const { return _screenCapture.get(); }
+    engine::RenderTexture* getBlurredCapture() const { return _blurredCapture.get(); }
+    engine::Node* getBlurContainer() const { return _blurContainer.get(); }
     void setMaxVisiblePopUps(int32_t count) { _maxVisiblePopUps = count; }
     int32_t getMaxVisiblePopUps() const { return _maxVisiblePopUps; }
 
@@ -214,6 +227,9 @@ private:
     void createElements(BlockTreeData* tree, UIBase* parent, const ControlMap* controls);
     void queueRemoval(const HeldForm& form);
     void queueBlur(bool show);
+    // Captures the running scene and draws its blur into the second texture
+    // (both made on first use); false when no render texture can be made.
+    bool drawBlurredCapture();
     void applyVisibleCountRule();
     void pruneDeadPopUps();
     void pruneDeadMainForms(MainFormLayerIndex layer);
@@ -229,6 +245,9 @@ private:
     std::vector<HeldForm> _popUpStack;  // bottom first
     HeldNode _blurContainer;
     engine::RefPtr<engine::RenderTexture> _screenCapture;  // retained while set
+    // The blur of the capture, drawn into a texture of its own: the blur
+    // pass samples the capture and must not write into it. Retained with it.
+    engine::RefPtr<engine::RenderTexture> _blurredCapture;
     std::map<std::string, std::map<std::string, int>> _skipEnterSet, _skipOutSet;
     std::map<std::string, std::unordered_map<std::string, UIBase*>> _preCreated;  // retained
     // Refresh registries: the owner pointer is only a key.
