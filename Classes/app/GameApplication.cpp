@@ -78,6 +78,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     kx::GlobleConfig* globle = kx::SingletonT<kx::GlobleConfig>::getInstance();
     globle->designSize = layout;
     globle->halfDesignSize = engine::Size(layout.width * 0.5f, layout.height * 0.5f);
+    globle->editorDesignSize = design;
     globle->packedImage = true;
 
     qor::PreloadScene* preload = qor::PreloadScene::create();

@@ -117,6 +117,8 @@ TEST_P(LaunchPolicy, KeepsAnExistingViewAndPicksThePolicyByAspect) {
     EXPECT_EQ(kx::SingletonT<kx::GlobleConfig>::getInstance()->designSize, c.layout)
         << "the layout shares the view's design size";
     EXPECT_EQ(view->getDesignResolutionSize(), c.layout);
+    EXPECT_EQ(kx::SingletonT<kx::GlobleConfig>::getInstance()->editorDesignSize, engine::Size(720, 1334))
+        << "alignment measures against the size the forms were made for";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -232,6 +232,11 @@ TEST_F(UIAlignTest, FlagsKeepEditorDistancesOnEveryScreenUnderTheLaunchPolicies)
         start(s.w, s.h);
         view->setDesignResolutionSize(720, 1280, s.policy);
         const float W = s.designW, H = s.designH;
+        // As the launch sets them: the layout works in the view's design
+        // space, alignment measures editor distances on the 720 x 1280 form.
+        kx::GlobleConfig* config = kx::SingletonT<kx::GlobleConfig>::getInstance();
+        config->designSize = engine::Size(W, H);
+        config->editorDesignSize = engine::Size(720, 1280);
         ASSERT_EQ(engine::Director::getInstance()->getWinSize().width, W);
         ASSERT_EQ(engine::Director::getInstance()->getWinSize().height, H);
         loadUI(R"([{"name": "al", "elements": [
@@ -260,9 +265,9 @@ TEST_F(UIAlignTest, FlagsKeepEditorDistancesOnEveryScreenUnderTheLaunchPolicies)
             {"corner", W - 70, 60},                 // 4 | 32: same distance to the bottom-right corner
             {"topleft", 70, H - 55},                // 1 | 8
             {"top64", 70, H - 55},                  // 1 | 64
-            {"none", 70, 1280 - 55},                // -1: placed from the block, not aligned
+            {"none", 70, H - 55},                   // -1: placed from the block, from the top
             {"zero", 0, H},                         // 0: both axes at 0 from the top-left
-            {"inner", 260 - 300, 400 - 270 - 980},  // the father's block is the reference
+            {"inner", 260 - 300, 130 - (H - 300)},  // the father's block is the reference
         };
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);

@@ -103,6 +103,7 @@ protected:
         kx::GlobleConfig* config = kx::SingletonT<kx::GlobleConfig>::getInstance();
         config->designSize = engine::Size(720, 1280);
         config->halfDesignSize = engine::Size(360, 640);
+        config->editorDesignSize = engine::Size(720, 1280);
         ui()->setTouchLockCounter(0);
         ui()->setMaxVisiblePopUps(-1);
         kx::registerUIDefaultCreater();

@@ -16,7 +16,12 @@ public:
     engine::Size fixedDesignSize{854, 480};  // never changed
     engine::Size designSize{854, 480};       // the view's design size after its policy, set at launch
     engine::Size halfDesignSize{427, 240};   // half of designSize, set at launch
-    engine::Size secondSize{1125, 2436};     // read by nothing in this game
+    // The start-up file's design resolution, the screen the forms were laid
+    // out for; set at launch. Screen alignment keeps an element's editor
+    // distance to the screen's edges measured against it, so a form made for
+    // 720 x 1280 keeps its bottom row at the bottom of a 720 x 1440 screen.
+    engine::Size editorDesignSize{854, 480};
+    engine::Size secondSize{1125, 2436};  // read by nothing in this game
 
     // printf patterns; "%s" is a file stem.
     std::string virtualFilePattern = "vfs/%s";

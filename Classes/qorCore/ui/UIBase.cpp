@@ -141,7 +141,9 @@ void UIBase::onChildCreateComplete() {
         reference = father->getBlockRect();
     }
     const float mx = _blockRect.getMidX(), my = _blockRect.getMidY();
-    const engine::Size d = designSize();
+    // Distances to the edges are the editor's, measured on the screen the
+    // form was made for; the placement above used the screen's design space.
+    const engine::Size d = SingletonT<GlobleConfig>::getInstance()->editorDesignSize;
     const int flags = _alignFlags;
     float x = 0, y = 0;
     if (flags & kAlignLeft)
