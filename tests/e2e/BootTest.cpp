@@ -7,21 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApplication.h"
 #include "app/PreloadScene.h"
 #include "app/StartupConfig.h"
 #include "bridge/SDKConfig.h"
 #include "challenge/DailyChallengeMapData.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/TextureCache.h"
 #include "engine/runtime/AppEntry.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/testing/FrameDriver.h"
-#include "engine/testing/TempFiles.h"
 #include "qorCore/action/CorvanActionDataManager.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/EditorDataManager.h"
@@ -34,61 +31,33 @@
 #include "qorCore/particle/ParticleDataManager.h"
 #include "qorCore/ui/UIManager.h"
 #include "rundata/RunDataManager.h"
-#include "tests/support/JvmFixture.h"
+#include "tests/support/PackBoot.h"
 #include "tests/support/WorkingDirectory.h"
 
 namespace {
 
 using kx::SingletonT;
 
-class SamplePackBoot : public ::testing::Test {
+class SamplePackBoot : public testsupport::PackBootTest {
 protected:
     void SetUp() override {
-        engine::Director::reset();
-        savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
-        savedAssetDirectory = engine::FileUtils::getInstance()->getAssetDirectory();
-        // As the runner sets them: the asset folder is the one root and the
-        // application's asset directory.
-        engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
-        engine::FileUtils::getInstance()->setAssetDirectory(GAME_ASSETS_DIR);
-        DailyChallengeMapData::getinstance()->clear();
-        engine::SpriteFrameCache::destroyInstance();
+        PackBootTest::SetUp();
         previousSink = engine::setLogSink(
             [this](engine::LogLevel level, const std::string& tag, const std::string& line) {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (level >= engine::LogLevel::Warn) problems.push_back(tag + ": " + line);
             });
-        // The phone's JVM with the SDK stand-in, its natives bound as the runner does.
-        ASSERT_TRUE(testsupport::startTestJvm());
     }
     void TearDown() override {
         engine::setLogSink(previousSink);
-        applicationHolder().reset();
-        SingletonT<kx::FileEncryptManager>::getInstance()->reset();
-        engine::Director::reset();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::AutoreleasePool::instance().clear();
-        engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
-        engine::FileUtils::getInstance()->setAssetDirectory(savedAssetDirectory);
-    }
-    qor::PreloadScene* preload() {
-        return dynamic_cast<qor::PreloadScene*>(engine::Director::getInstance()->getRunningScene());
+        PackBootTest::TearDown();
     }
 
     // Boots and checks that every data file of the pack loaded, with no
     // warning or error logged on the way.
     void bootAndExpectEveryDataFileLoaded() {
-        SDKConfig::appid.clear();
-        SDKConfig::version.clear();
-        engine_app_init(nullptr);
-        ASSERT_TRUE(engine::Application::getInstance()->launch());
-        // Nine boot steps, one per update; the first update runs in the second frame.
-        engine::testing::step(12);
-
-        auto* preload = dynamic_cast<qor::PreloadScene*>(engine::Director::getInstance()->getRunningScene());
-        ASSERT_NE(preload, nullptr);
-        EXPECT_GE(preload->getStep(), 9);
+        bootNineSteps();
+        if (HasFatalFailure()) return;
 
         EXPECT_GT(SingletonT<kx::EditorDataManager>::getInstance()->getSystemVariateCount(), 0);
         EXPECT_FALSE(SingletonT<qor::RunDataManager>::getInstance()->getTables().empty());
@@ -117,13 +86,9 @@ protected:
         for (const std::string& p : problems) ADD_FAILURE() << p;
     }
 
-    std::vector<std::string> savedRoots;
-    std::string savedAssetDirectory;
     engine::LogSink previousSink;
     std::mutex mutex;
     std::vector<std::string> problems;
-    engine::testing::TempWritablePath writable;
-    engine::testing::TempSettingsFile settings;
 };
 
 TEST_F(SamplePackBoot, EveryDataFileOfThePackLoadsWithoutAWarning) { bootAndExpectEveryDataFileLoaded(); }

@@ -8,28 +8,18 @@
 #include <string>
 #include <utility>
 
-#include "app/GameApplication.h"
-#include "app/PreloadScene.h"
 #include "bridge/SDKConfig.h"
-#include "challenge/DailyChallengeMapData.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/TextureCache.h"
-#include "engine/runtime/AppEntry.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/testing/FrameDriver.h"
-#include "engine/testing/TempFiles.h"
 #include "engine/testing/TouchInjector.h"
 #include "qorCore/base/BaseScene.h"
 #include "qorCore/base/SingletonT.h"
-#include "qorCore/data/FileEncryptManager.h"
 #include "qorCore/ui/UICustomBase.h"
 #include "qorCore/ui/UIManager.h"
-#include "tests/support/JvmFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PackBoot.h"
 
 namespace {
 
@@ -66,27 +56,14 @@ public:
 const engine::Vec2 kPanelCentre(360, 640);
 const engine::Vec2 kOutsideTheBox(50, 100);
 
-class UIFlow : public ::testing::Test {
+class UIFlow : public testsupport::PackBootTest {
 protected:
     void SetUp() override {
-        engine::Director::reset();
-        savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
-        savedAssetDirectory = engine::FileUtils::getInstance()->getAssetDirectory();
-        engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
-        engine::FileUtils::getInstance()->setAssetDirectory(GAME_ASSETS_DIR);
-        DailyChallengeMapData::getinstance()->clear();
-        engine::SpriteFrameCache::destroyInstance();
-        ASSERT_TRUE(testsupport::startTestJvm());
+        PackBootTest::SetUp();
+        if (HasFatalFailure()) return;
         g_seen = Seen();
-
-        SDKConfig::appid.clear();
-        SDKConfig::version.clear();
-        engine_app_init(nullptr);
-        ASSERT_TRUE(engine::Application::getInstance()->launch());
-        et::step(12);  // the nine boot steps, one per update
-        auto* preload = dynamic_cast<qor::PreloadScene*>(engine::Director::getInstance()->getRunningScene());
-        ASSERT_NE(preload, nullptr);
-        ASSERT_GE(preload->getStep(), 9);
+        bootNineSteps();
+        if (HasFatalFailure()) return;
         // Step 0 read the SDK's identity from the Java stand-in.
         EXPECT_EQ(SDKConfig::appid, "host.app");
         EXPECT_EQ(SDKConfig::version, "1.0.0");
@@ -101,14 +78,7 @@ protected:
         ui()->registerCustomControlCreateFunc("ui_main", "ui_main", nullptr);
         ui()->initUISystem(nullptr);
         ui()->clearRefreshRegistries();
-        applicationHolder().reset();
-        kx::SingletonT<kx::FileEncryptManager>::getInstance()->reset();
-        engine::Director::reset();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::AutoreleasePool::instance().clear();
-        engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
-        engine::FileUtils::getInstance()->setAssetDirectory(savedAssetDirectory);
+        PackBootTest::TearDown();
     }
 
     // A scene of the framework's base class with the UI system in it and
@@ -121,11 +91,6 @@ protected:
         et::step(1);
         return scene;
     }
-
-    std::vector<std::string> savedRoots;
-    std::string savedAssetDirectory;
-    engine::testing::TempWritablePath writable;
-    engine::testing::TempSettingsFile settings;
 };
 
 TEST_F(UIFlow, APopUpOpensOnATapClosesByItsOwnActionAndEventsEndWithTheScene) {
