@@ -335,6 +335,8 @@ TEST_F(SkeletonDrawOrderTest, StencilsStopBeforeTheClippingsEndSlot) {
     SkeletonAnimation* node = SkeletonAnimation::createWithFile("clipper", "");
     ASSERT_TRUE(node);
     engine::Scene* scene = stage(node);
+    node->findBone("up")->rotation = 45;  // kept as it is: the stencil does not turn with the bone
+    node->updateWorldTransform();
     for (const char* slot : {"mid", "top", "after"})
         node->getSlotNode(slot)->addChild(engine::Node::create());
     drawn(scene);
@@ -343,7 +345,8 @@ TEST_F(SkeletonDrawOrderTest, StencilsStopBeforeTheClippingsEndSlot) {
     EXPECT_EQ(node->findClipNode("after")->getStencil(), nullptr);
     engine::Node* stencil = node->findClipNode("mid")->getStencil();
     EXPECT_EQ(stencil->getPosition(), engine::Vec2(4, 2)) << "at the clipping bone";
-    EXPECT_FLOAT_EQ(stencil->getScaleX(), 2.0f);
+    EXPECT_NEAR(stencil->getScaleX(), 2.0f, 1e-5);
+    EXPECT_FLOAT_EQ(stencil->getRotation(), 0.0f);
     // The runtime clipped the end slot's picture: triangles, not a quad.
     bool clippedTop = false;
     for (const RenderCommand* c : renderer.getLastFrameCommands())
@@ -351,7 +354,12 @@ TEST_F(SkeletonDrawOrderTest, StencilsStopBeforeTheClippingsEndSlot) {
     EXPECT_TRUE(clippedTop);
     node->findClipNode("mid")->setClippingEnabled(false);
     node->findClipNode("top")->setClippingEnabled(false);
+    LogCapture log;
     EXPECT_TRUE(node->checkTrackIndex(0, "still"));
+    node->setAnimation(0, "still", false);
+    node->setAnimation(1, "still", false);
+    node->checkTrackIndex(1, "still");
+    EXPECT_EQ(log.all(), "") << "the check reports nothing";
 }
 
 }  // namespace

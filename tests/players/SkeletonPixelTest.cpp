@@ -43,9 +43,9 @@ TEST_F(SkeletonPixelPackTest, TheComboShowsItsEnglishTextOverTheStar) {
         {"en", 60, kWhite, kBlack},  // past 0.8 s: the star has faded out
         {"", 24, kStar, kStar},      // the default skin has no text
     };
+    engine::Scene* scene = runningScene();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.skin) + " " + std::to_string(c.frames));
-        engine::Scene* scene = runningScene();
         kx::Spine* combo = kx::Spine::create("combo", "");
         ASSERT_TRUE(combo);
         if (*c.skin) ASSERT_TRUE(combo->setSkin(c.skin));
@@ -58,6 +58,7 @@ TEST_F(SkeletonPixelPackTest, TheComboShowsItsEnglishTextOverTheStar) {
         const Color4B centre = renderer.readPixel(32, 32), above = renderer.readPixel(32, 45);
         EXPECT_TRUE(testsupport::colorNear(centre, c.centre, 3)) << str(centre);
         EXPECT_TRUE(testsupport::colorNear(above, c.above, 3)) << str(above);
+        scene->removeChild(combo);
     }
 }
 
@@ -88,6 +89,7 @@ TEST_F(SkeletonPixelTest, ASlotSpriteIsClippedOnlyBetweenTheClippingAndItsEndSlo
         const char* slot;
         bool clipped;
     } cases[] = {{"mid", true}, {"top", false}, {"after", false}};
+    engine::Scene* scene = stage(nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         kx::SkeletonAnimation* node = kx::SkeletonAnimation::createWithFile("stencil", "");
@@ -95,14 +97,36 @@ TEST_F(SkeletonPixelTest, ASlotSpriteIsClippedOnlyBetweenTheClippingAndItsEndSlo
         node->setPosition(32, 32);
         engine::Sprite* sprite = engine::Sprite::createWithTexture(testsupport::solidTexture(kBlue, 24, 24));
         node->getSlotNode(c.slot)->addChild(sprite);  // x, y 20..44 around the root
-        engine::Scene* scene = stage(node);
+        scene->addChild(node);
         step();
         renderer.drawScene(scene);
         const Color4B inside = renderer.readPixel(34, 30), outside = renderer.readPixel(42, 30);
         EXPECT_TRUE(testsupport::colorNear(inside, kBlue, 3)) << str(inside);
         EXPECT_TRUE(testsupport::colorNear(outside, c.clipped ? kBlack : kBlue, 3)) << str(outside);
         EXPECT_TRUE(testsupport::colorNear(renderer.readPixel(46, 30), kBlack, 3)) << "past the sprite";
+        scene->removeChild(node);
     }
+}
+
+TEST_F(SkeletonPixelTest, AStencilNodeShowsTheFilledPolygonUpright) {
+    engine::Director::getInstance()->setRenderer(&renderer);  // the render texture draws through it
+    engine::Node* stencil = kx::SkeletonAnimation::createStencil({{4, 4}, {20, 4}, {4, 20}});
+    ASSERT_EQ(stencil->getChildrenCount(), 2u);
+    engine::Node* picture = stencil->getChildren()[0];
+    EXPECT_EQ(picture->getPosition(), engine::Vec2(4, 4)) << "at the points' minimum corner";
+    EXPECT_EQ(picture->getAnchorPoint(), engine::Vec2(0, 0));
+    engine::Scene* scene = engine::Scene::create();
+    stencil->setPosition(16, 16);
+    scene->addChild(stencil);
+    renderer.drawScene(scene);
+    // The triangle's corner is at the bottom left (20, 20) of the screen:
+    // (30, 22) lies inside it, (34, 34) outside; a picture upside down
+    // would show the triangle's mirror, leaving (30, 22) black.
+    EXPECT_TRUE(testsupport::colorNear(renderer.readPixel(30, 22), kWhite, 3))
+        << str(renderer.readPixel(30, 22));
+    EXPECT_TRUE(testsupport::colorNear(renderer.readPixel(22, 30), kWhite, 3));
+    EXPECT_TRUE(testsupport::colorNear(renderer.readPixel(34, 34), kBlack, 3));
+    engine::Director::getInstance()->setRenderer(nullptr);
 }
 
 }  // namespace

@@ -104,6 +104,15 @@ TEST_F(SpineAniPlayerTest, SetActionIdUpdatesBy16MillisecondsWithinTheCall) {
     EXPECT_EQ(player->getActionCount(), 3);
 }
 
+TEST_F(SpineAniPlayerTest, TheActionCountCountsIndexesNotNames) {
+    assets.write("ANIMATION/twin.sp", testsupport::built("skeletalaction", R"({"actions": [
+      {"name": "swing"}, {"name": "walk"}, {"name": "swing"}]})"));
+    SpineAniPlayer* player = SpineAniPlayer::create(id(kTwin, 2));
+    ASSERT_TRUE(player && player->getSkeleton());
+    EXPECT_EQ(player->getActionCount(), 3) << "two names, three indexes";
+    EXPECT_EQ(player->getSkeleton()->getCurrent(0)->getAnimationName(), "swing");
+}
+
 TEST_F(SpineAniPlayerTest, AHoldOfNFreezesTheNext2NUpdates) {
     SpineAniPlayer* player = SpineAniPlayer::create(id(kHero, 1));
     stage(player);
@@ -154,6 +163,8 @@ TEST_F(SpineAniPlayerTest, ResettingToOtherDataHidesTheOldSkeletonUntilTheNextFr
     player->setPlayOverFunction([&](void*) { ++overs; });
     player->setPlayRate(0.5f);
     player->setI18nFunc(nullptr, "fr");
+    player->setFlippedX(true);
+    player->setCustomBlendFunc(engine::BlendFunc::ADDITIVE);
     kx::SkeletonAnimation* old = player->getSkeleton();
     player->resetAnimation(id(kTwin, 0, kx::AniPlayStateLoop));
     kx::SkeletonAnimation* fresh = player->getSkeleton();
@@ -166,6 +177,9 @@ TEST_F(SpineAniPlayerTest, ResettingToOtherDataHidesTheOldSkeletonUntilTheNextFr
     // Kept as it was: the new skeleton gets none of the old settings.
     EXPECT_EQ(fresh->getSkin(), "");
     EXPECT_EQ(fresh->getTimeScale(), 1.0f);
+    EXPECT_EQ(fresh->getSkeleton()->scaleX, 1.0f) << "not flipped, though the player still says so";
+    EXPECT_TRUE(player->isFlippedX());
+    EXPECT_FALSE(fresh->hasCustomBlendFunc());
     step();
     EXPECT_EQ(player->getChildrenCount(), 1u);
     EXPECT_EQ(player->getChildren()[0], fresh);

@@ -30,9 +30,9 @@ TEST_F(SpineEffectTimingTest, SinglePlaysCompleteInTheFirstFrameWhoseTimeReaches
         {"combo", "good", 49},               // 0.8 s, not 48
         {"guide_board", "guide_board", 97},  // 1.6 s
     };
+    engine::Scene* scene = runningScene();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.skeleton);
-        engine::Scene* scene = runningScene();
         kx::Spine* spine = kx::Spine::create(c.skeleton, "");
         ASSERT_TRUE(spine);
         scene->addChild(spine);
@@ -43,6 +43,7 @@ TEST_F(SpineEffectTimingTest, SinglePlaysCompleteInTheFirstFrameWhoseTimeReaches
         for (frame = 1; frame <= c.frame + 2; ++frame) step();
         EXPECT_EQ(completed, c.frame);
         EXPECT_EQ(deferred, c.frame + 1) << "the deferred call runs in the next frame";
+        scene->removeChild(spine);
     }
 }
 
