@@ -3,7 +3,9 @@
 #include "SkeletonPlayersFixture.h"
 #include "engine/scene/Sprite.h"
 #include "qorCore/animation/SpineAniPlayer.h"
+#include "qorCore/base/GlobleConfig.h"
 #include "qorCore/component/cache/SkeletonAnimation/SkeletonAnimation.h"
+#include "qorCore/component/camera/GameCameraManager.h"
 
 namespace skeletal_players_test {
 namespace {
@@ -316,6 +318,28 @@ TEST_F(SpineAniPlayerTest, ColourBlendSkinAndCloneGoToTheSkeleton) {
     player->setPlayState(kx::AniPlayStateLoop, true);
     player->breakTrack(0);
     EXPECT_FALSE(player->getSkeleton()->getCurrent(0)->getLoop());
+}
+
+TEST_F(SpineAniPlayerTest, VisibilityInTheGameCameraComparesWithWhatItShows) {
+    SpineAniPlayer* player = SpineAniPlayer::create(id(kHero, 0));
+    const engine::Size box(8, 8);
+    EXPECT_TRUE(player->checkVisibilityInGameCamera(engine::Mat4(), box)) << "no running scene";
+    engine::Scene* scene = stage(player);
+    step();
+    const engine::Mat4 far = engine::Mat4::translation(5000, 5000);
+    EXPECT_TRUE(player->checkVisibilityInGameCamera(far, box)) << "no game camera";
+    kx::GlobleConfig* config = kx::SingletonT<kx::GlobleConfig>::getInstance();
+    const engine::Size savedDesign = config->designSize;
+    config->designSize = engine::Size(kSize, kSize);  // the scene's camera then shows the view at scale 1
+    auto* game = kx::SingletonT<kx::GameCameraManager>::getInstance();
+    game->init(scene);
+    game->setCameraScaleTo(1.0f);
+    ASSERT_FLOAT_EQ(game->getCameraScale(), 1.0f);
+    const engine::Mat4 near = engine::Mat4::translation(20, 20);
+    EXPECT_TRUE(player->checkVisibilityInGameCamera(near, box));
+    EXPECT_FALSE(player->checkVisibilityInGameCamera(far, box));
+    game->clear();
+    config->designSize = savedDesign;
 }
 
 }  // namespace

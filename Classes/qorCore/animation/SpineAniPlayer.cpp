@@ -2,10 +2,12 @@
 
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
+#include "engine/scene/Camera.h"
 #include "engine/skeleton/Attachment.h"
 #include "qorCore/animation/SpineAnimationData.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/component/cache/SkeletonAnimation/SkeletonAnimation.h"
+#include "qorCore/component/camera/GameCameraManager.h"
 #include "qorCore/data/EditorDataManager.h"
 #include "qorCore/data/SceneCommonDataManager.h"
 
@@ -272,6 +274,23 @@ std::vector<engine::RefPtr<engine::Node>> SpineAniPlayer::getSlotChildren(const 
 void SpineAniPlayer::removeSlotAllChildren(const std::string& slot, bool cleanup) {
     if (engine::Node* node = _skeleton ? _skeleton->getSlotNode(slot) : nullptr)
         node->removeAllChildrenWithCleanup(cleanup);
+}
+
+bool SpineAniPlayer::checkVisibilityInGameCamera(const engine::Mat4& transform,
+                                                 const engine::Size& size) const {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getRunningScene()) return true;
+    const GameCameraManager* game = SingletonT<GameCameraManager>::getInstance();
+    const float scale = game->getCameraScale();
+    if (scale <= 0) return true;
+    engine::Vec2 centre = transform.transformPoint(engine::Vec2(size.width / 2, size.height / 2));
+    if (engine::Camera* camera = engine::Camera::getVisitingCamera())
+        centre = camera->project(engine::Vec3(centre.x, centre.y, 0));
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Rect shown(game->getCameraOffset(),
+                             engine::Size(visible.width / scale, visible.height / scale));
+    const engine::Rect box(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
+    return shown.intersectsRect(box);
 }
 
 // --- frame ------------------------------------------------------------------

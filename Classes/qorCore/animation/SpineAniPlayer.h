@@ -89,6 +89,13 @@ public:
     std::vector<engine::RefPtr<engine::Node>> getSlotChildren(const std::string& slot);
     void removeSlotAllChildren(const std::string& slot, bool cleanup);
 
+    // Whether a box of `size` at `transform` lies in what the game camera
+    // shows: its centre projected by the visiting camera, widened by half the
+    // size, against (camera offset, visible size / camera scale). True
+    // without a running scene, and without a game camera (scale 0), where
+    // the rectangle would have no size to divide by. Nothing in the game calls it.
+    bool checkVisibilityInGameCamera(const engine::Mat4& transform, const engine::Size& size) const;
+
     SkeletonAnimation* getSkeleton() const { return _skeleton; }
     const std::shared_ptr<SpineAnimationData>& getData() const { return _data; }
     bool isSkeletonScheduled() const { return _skeletonScheduled; }
