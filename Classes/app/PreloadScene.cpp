@@ -9,6 +9,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "qorCore/action/CorvanActionCreater.h"
 #include "qorCore/action/CorvanActionDataManager.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/EditorDataManager.h"
@@ -75,6 +76,7 @@ void PreloadScene::runStep(int32_t step) {
             initLanguage();
             kx::SingletonT<qor::RunDataManager>::getInstance()->initDatas();
             kx::registerUIDefaultCreater();
+            kx::CorvanActionCreater::init();
             break;
         case 3:  // rewarded-video handlers
             break;
