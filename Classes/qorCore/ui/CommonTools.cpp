@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/actions/Actions.h"
+#include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -82,7 +83,7 @@ void CommonTools::shakeNode(engine::Node* node, float duration, float delay, flo
     node->schedule(
         [node, state, spanX, spanY, end](float dt) {
             state->elapsed += dt;
-            if (state->elapsed + engine::kActionTimeEpsilon >= end) {
+            if (state->elapsed + engine::kTimeEpsilon >= end) {
                 // Unscheduling drops this callback: keep what it needs first.
                 engine::Node* shaken = node;
                 const std::shared_ptr<ShakeState> done = state;

@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "Data2Support.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/testing/TempFiles.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/FileEncryptManager.h"
 #include "qorCore/data/InputStream.h"
+#include "tests/support/BuiltContent.h"
+#include "tests/support/HexBytes.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
-using data2test::asText;
-using data2test::Bytes;
-using data2test::hex;
-using data2test::hexByte;
+using testsupport::asText;
+using testsupport::Bytes;
+using testsupport::hex;
+using testsupport::hexByte;
 
 // A piece name as the index stores it: length, a free byte, the key byte
 // 5C and the name XORed with 5C.
@@ -108,7 +110,7 @@ TEST_F(RedirectTest, IndexesThatLeadBackToThemselvesFailWithAClearError) {
     };
     for (const Case& c : cases) {
         for (const auto& file : c.files) root.write(file.first, file.second);
-        data2test::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_EQ(readText(c.read), "") << c.name;
         EXPECT_TRUE(log.contains("redirection loop")) << c.name << "\n" << log.all();
     }
@@ -120,7 +122,7 @@ TEST_F(RedirectTest, ChainsDeeperThanAnyEditorWritesAreRefused) {
                    pieceIndex("00 00 | 00", "d" + std::to_string(i + 1), "x"));
     root.write("d12", std::string("end"));
     root.write("x", std::string(""));
-    data2test::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_EQ(readText("d0"), "");
     EXPECT_TRUE(log.contains("deeper than")) << log.all();
 }
@@ -145,7 +147,7 @@ TEST_F(RedirectTest, ShortOrMissingPiecesFailWithoutWritingPastThePiece) {
     };
     for (const Case& c : cases) {
         root.write("S.meta", c.index);
-        data2test::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_EQ(readText("S"), "") << c.name;
         EXPECT_TRUE(log.contains(c.expectedLog)) << c.name << "\n" << log.all();
     }
@@ -163,7 +165,7 @@ TEST_F(RedirectTest, PiecesResolveOnlyInsideTheAssetRoot) {
     for (const std::string& piece : refused) {
         root.write("R.meta", pieceIndex("00 00 | 00", piece, "x"));
         root.write("x", std::string("x"));
-        data2test::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_EQ(readText("R"), "") << piece;
         EXPECT_TRUE(log.contains("refused the piece")) << piece << "\n" << log.all();
     }
@@ -212,7 +214,7 @@ TEST_F(RedirectTest, TheAssetRootIsTheApplicationsAssetDirectoryNotTheFirstSearc
     // No asset directory named: no redirection at all, whatever the roots are.
     manager()->reset();
     files->setAssetDirectory("");
-    data2test::LogCapture log;
+    testsupport::LogCapture log;
     manager()->active();
     EXPECT_EQ(dynamic_cast<kx::FileUtilsExtendAndroid*>(files->getDelegate().get()), nullptr);
     EXPECT_TRUE(log.contains("no asset directory is set")) << log.all();
@@ -235,7 +237,7 @@ TEST_F(RedirectTest, RootThatIsNotADirectoryKeepsTheEnginesReads) {
     manager()->reset();
     auto before = engine::FileUtils::getInstance()->getDelegate();
     manager()->setAssetRoot(root.fullPath("no-such-dir"));
-    data2test::LogCapture log;
+    testsupport::LogCapture log;
     manager()->active();
     EXPECT_TRUE(manager()->isActive());
     EXPECT_EQ(engine::FileUtils::getInstance()->getDelegate(), before);

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "Data2Support.h"
 #include "engine/testing/TempFiles.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/InputStream.h"
 #include "qorCore/data/MultiLanguageManager.h"
+#include "tests/support/HexBytes.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
-using data2test::Bytes;
-using data2test::hex;
-using data2test::str;
+using testsupport::Bytes;
+using testsupport::hex;
+using testsupport::str;
 
 // Three languages: en (base), fr (translated) and de (no text file). Type 0
 // knows "Zero" and "Mixed", type 1 "Play", "Untranslated" and "Mixed" (the
@@ -106,7 +107,7 @@ TEST_F(MultiLanguageTest, FontsFollowTheirPositionInTheBaseList) {
 TEST_F(MultiLanguageTest, MissingTextFileSwitchesButShowsKeysNotTheOldLanguage) {
     writePack();
     texts()->changeLanguageByTag("fr");
-    data2test::LogCapture log;
+    testsupport::LogCapture log;
     texts()->changeLanguageByTag("de");
     EXPECT_TRUE(log.contains("LoadFile :i18n/de/data.bin Failed!")) << log.all();
     EXPECT_EQ(texts()->getCurrentLanguageTag(), "de");
@@ -119,7 +120,7 @@ TEST_F(MultiLanguageTest, DamagedTextFileLoadsNoTexts) {
     texts()->changeLanguageByTag("fr");
     // A count far beyond the file's bytes.
     root.write("i18n/de/data.bin", hex("7F FF FF FF | 00 00 00 01" + str("x")));
-    data2test::LogCapture log;
+    testsupport::LogCapture log;
     texts()->changeLanguageByTag("de");
     EXPECT_TRUE(log.contains("i18n/de/data.bin")) << log.all();
     EXPECT_EQ(texts()->getString("Play"), "Play");
@@ -166,7 +167,7 @@ TEST_F(MultiLanguageTest, SingleLanguageFileReadsNoFurtherTagBeforeTheKeys) {
 }
 
 TEST_F(MultiLanguageTest, MissingOrDamagedIndexLeavesKeysShownAsTheyAre) {
-    data2test::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_FALSE(texts()->initWithFile("i18n/i18n.bin"));
     EXPECT_TRUE(log.contains("LoadFile :i18n/i18n.bin Failed!")) << log.all();
     EXPECT_EQ(texts()->getString("Play"), "Play");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Data2Support.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/runtime/Director.h"
 #include "engine/testing/FrameDriver.h"
@@ -8,16 +7,18 @@
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/InputStream.h"
 #include "qorCore/data/SoundManager.h"
+#include "tests/support/HexBytes.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
-using data2test::Bytes;
-using data2test::hex;
-using data2test::str;
 using engine::AudioEngine;
 using engine::AudioState;
 using engine::testing::advance;
 using engine::testing::step;
+using testsupport::Bytes;
+using testsupport::hex;
+using testsupport::str;
 
 class SoundManagerTest : public ::testing::Test {
 protected:
@@ -59,7 +60,7 @@ TEST_F(SoundManagerTest, DamagedSoundTableKeepsTheTableItHad) {
         {"a count cut short", "00"},
     };
     for (const Case& c : cases) {
-        data2test::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_FALSE(loadTable(hex(c.bytes))) << c.name;
         EXPECT_EQ(sound()->getSoundTable(), std::vector<std::string>{"sounds/a.mp3"}) << c.name;
         EXPECT_TRUE(log.contains("Scene/music.bin")) << c.name << "\n" << log.all();
@@ -68,7 +69,7 @@ TEST_F(SoundManagerTest, DamagedSoundTableKeepsTheTableItHad) {
 
 TEST_F(SoundManagerTest, MissingSoundTableIsLoggedAndIgnoresIds) {
     engine::testing::TempAssetRoot root;
-    data2test::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_FALSE(sound()->initWithFile("Scene/music.bin"));
     EXPECT_TRUE(log.contains("LoadFile :Scene/music.bin Failed!")) << log.all();
     EXPECT_EQ(sound()->playSound(0, false), -1);

@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 
-#include "Data2Support.h"
 #include "engine/platform/FileUtils.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/FileEncryptManager.h"
@@ -13,13 +12,15 @@
 #include "qorCore/data/SoundManager.h"
 #include "qorCore/data/TeachDataManager.h"
 #include "qorCore/data/UIDataManager.h"
+#include "tests/support/BuiltContent.h"
 #include "tests/support/DamagedCopies.h"
+#include "tests/support/HexBytes.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
 
-using data2test::built;
-using data2test::Bytes;
+using testsupport::built;
+using testsupport::Bytes;
 
 // Files in memory, for the loaders that read through the file utilities.
 class MemoryFiles : public engine::FileUtilsDelegate {

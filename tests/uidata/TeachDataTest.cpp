@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "Data2Support.h"
 #include "engine/testing/TempFiles.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/InputStream.h"
 #include "qorCore/data/TeachDataManager.h"
+#include "tests/support/HexBytes.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
-using data2test::Bytes;
-using data2test::hex;
-using data2test::str;
+using testsupport::Bytes;
+using testsupport::hex;
+using testsupport::str;
 
 // Type 0 has one position of every kind 1 to 8; type 1 a single kind-8
 // position; type 2 a kind-9 position (no data) before an int.
@@ -132,7 +133,7 @@ TEST_F(TeachDataTest, BadStepsAndTruncationRefuseTheFileAndKeepTheData) {
         {"negative element count", hex("00 01 |" + str("t") + "FF FF | 00 00")},
     };
     for (const Case& c : cases) {
-        data2test::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_FALSE(load(c.bytes)) << c.name;
         EXPECT_TRUE(log.contains("teachData.bin")) << c.name;
         EXPECT_EQ(teach()->getTeachDataCount(), 2) << c.name;
@@ -158,7 +159,7 @@ TEST_F(TeachDataTest, LaterFilesAppendTheirTeaches) {
 
     Bytes cut = hex(late);
     cut.pop_back();
-    data2test::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_FALSE(load(cut));
     EXPECT_EQ(teach()->getTeachDataCount(), 3);
     EXPECT_EQ(teach()->getSourceTypes().size(), 4u);
@@ -174,7 +175,7 @@ TEST_F(TeachDataTest, LaterFilesAppendTheirTeaches) {
 
 TEST_F(TeachDataTest, MissingFileLeavesNoTutorials) {
     engine::testing::TempAssetRoot root;
-    data2test::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_FALSE(teach()->initWithFile("teachData.bin"));
     EXPECT_TRUE(log.contains("LoadFile :teachData.bin Failed!")) << log.all();
     EXPECT_EQ(teach()->getTeachDataCount(), 0);

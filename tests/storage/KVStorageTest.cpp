@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "Data2Support.h"
 #include "engine/testing/TempFiles.h"
 #include "qorCore/data/KVStorage2D.h"
 #include "qorCore/data/SQLite.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ TEST_F(KVStorageTest, FailedSaveRollsBackReportsAndKeepsThePendingChanges) {
     store.set(1, 1, std::string("first"));
     store.set(13, 1, std::string("refused"));
     {
-        data2test::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_FALSE(store.save());
         EXPECT_TRUE(log.contains("stay pending")) << log.all();
     }
@@ -202,7 +202,7 @@ TEST_F(KVStorageTest, HostileTableNamesAreRefusedAndReachNoSql) {
                            "a b",
                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"};
     for (const char* name : names) {
-        data2test::LogCapture log;
+        testsupport::LogCapture log;
         KVStorage2D store(connection, name);
         EXPECT_FALSE(store.isUsable()) << name;
         EXPECT_TRUE(log.contains("refused the table name")) << name;

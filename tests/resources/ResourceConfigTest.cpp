@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Data2Support.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
@@ -16,6 +15,7 @@
 #include "qorCore/data/SoundManager.h"
 #include "qorCore/particle/ParticleDataManager.h"
 #include "tests/support/JpegFixtures.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST_F(ResourceConfigTest, UnknownKindNamesCountAsJson) {
 }
 
 TEST_F(ResourceConfigTest, ValuesThatAreNotPathsAreSkipped) {
-    data2test::LogCapture log;
+    testsupport::LogCapture log;
     ASSERT_TRUE(
         load(R"({"png": ["a.png", 7, null, {"x": 1}, "b.png"], "sound": "s.mp3", "jpg": {"a": "b"}})"));
     EXPECT_EQ(resources()->getList(kFrameLoaderPng), (std::vector<std::string>{"a.png", "b.png"}));
@@ -83,14 +83,14 @@ TEST_F(ResourceConfigTest, FilesThatAreNotAnObjectListNothing) {
     const char* sources[] = {R"(["a.png"])", "not json", "", R"("text")"};
     for (const char* source : sources) {
         resources()->clear();
-        data2test::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_FALSE(load(source)) << source;
         EXPECT_EQ(resources()->getLists().size(), 12u);
         EXPECT_EQ(total(), 0u) << source;
         EXPECT_FALSE(log.lines.empty()) << source;
     }
     resources()->clear();
-    data2test::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_FALSE(resources()->loadResourceConfig("missing.json"));
     EXPECT_TRUE(log.contains("LoadFile :missing.json Failed!")) << log.all();
     EXPECT_FALSE(resources()->loadResourceConfig(nullptr));

@@ -2,17 +2,18 @@
 
 #include <cstdio>
 
-#include "Data2Support.h"
 #include "engine/testing/TempFiles.h"
 #include "qorCore/data/InputStream.h"
 #include "qorCore/data/UIDataManager.h"
+#include "tests/support/HexBytes.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
-using data2test::Bytes;
-using data2test::hex;
-using data2test::str;
 using kx::UIDataManager;
+using testsupport::Bytes;
+using testsupport::hex;
+using testsupport::str;
 
 // The block values of an element as hex: value i is base + i, value 0 the
 // kind; 22 values, or 25 for kind 3.
@@ -156,7 +157,7 @@ TEST_F(UIDataTest, TreesHangChildrenInNameOrderAndLeaveUnknownFathersOut) {
 }
 
 TEST_F(UIDataTest, FatherLinksThatWouldLoopAreRefused) {
-    data2test::LogCapture log;
+    testsupport::LogCapture log;
     ASSERT_TRUE(loadForms(hex(formFile())));
     EXPECT_TRUE(log.contains("would make a loop")) << log.all();
     kx::BlockTreeData* root = ui.getFormTree("loop");
@@ -205,7 +206,7 @@ TEST_F(UIDataTest, DamagedLayoutFileAddsNothing) {
     for (const Case& c : cases) {
         UIDataManager fresh;
         kx::InputStream stream(c.bytes.data(), c.bytes.size());
-        data2test::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_FALSE(fresh.initUIDataWithStream(stream, "UI/uiform.bin")) << c.name;
         EXPECT_TRUE(log.contains("UI/uiform.bin")) << c.name;
         EXPECT_EQ(fresh.getFormTree("main"), nullptr) << c.name;
@@ -215,7 +216,7 @@ TEST_F(UIDataTest, DamagedLayoutFileAddsNothing) {
 
 TEST_F(UIDataTest, MissingFilesAreLogged) {
     engine::testing::TempAssetRoot root;
-    data2test::LogCapture log;
+    testsupport::LogCapture log;
     EXPECT_FALSE(ui.initUIDataWithFile("UI/uiform.bin"));
     EXPECT_FALSE(ui.initUIControlDataWithFile("UI/uicontrol.bin"));
     EXPECT_TRUE(log.contains("LoadFile :UI/uiform.bin Failed!")) << log.all();
@@ -287,7 +288,7 @@ TEST_F(UIDataTest, RecordsOutsideTheirTypeRefuseTheFile) {
         UIDataManager fresh;
         const Bytes bytes = hex(types + "|" + c.record);
         kx::InputStream stream(bytes.data(), bytes.size());
-        data2test::LogCapture log;
+        testsupport::LogCapture log;
         EXPECT_FALSE(fresh.initUIControlDataWithStream(stream, "UI/uicontrol.bin")) << c.name;
         EXPECT_TRUE(log.contains("UI/uicontrol.bin")) << c.name;
         EXPECT_EQ(fresh.getUISourceControlData("form", "c").type, -1) << c.name;

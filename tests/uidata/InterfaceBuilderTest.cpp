@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "Data2Support.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/testing/TempFiles.h"
 #include "qorCore/base/SingletonT.h"
@@ -14,15 +13,18 @@
 #include "qorCore/data/SoundManager.h"
 #include "qorCore/data/TeachDataManager.h"
 #include "qorCore/data/UIDataManager.h"
+#include "tests/support/BuiltContent.h"
+#include "tests/support/HexBytes.h"
+#include "tests/support/LogCapture.h"
 #include "tools/content/InterfaceKinds.h"
 
 namespace {
 
-using data2test::buildError;
-using data2test::built;
-using data2test::Bytes;
-using data2test::hex;
-using data2test::str;
+using testsupport::buildError;
+using testsupport::built;
+using testsupport::Bytes;
+using testsupport::hex;
+using testsupport::str;
 
 // The block values a source element gets when it sets none: animations and
 // alignment -1, scale 100, the rest 0.
@@ -227,7 +229,7 @@ protected:
 };
 
 TEST_F(InterfacePackTest, EveryFileOfTheseFormatsLoads) {
-    data2test::LogCapture log;
+    testsupport::LogCapture log;
     auto* sound = kx::SingletonT<kx::SoundManager>::getInstance();
     ASSERT_TRUE(sound->initWithFile("Scene/music.bin"));
     EXPECT_EQ(sound->getSoundTable().front(), "sounds/button_push.mp3");
