@@ -5,6 +5,7 @@
 #include "engine/base/Ref.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
+#include "qorCore/animation/SpineAniPlayer.h"
 
 namespace kx {
 
@@ -90,7 +91,14 @@ void AniPlayer::update(float dt) {
     if (_player) _player->update(dt);
 }
 
-engine::Color3B AniPlayer::getColor() const { return _player ? _player->getColor() : engine::Color3B::WHITE; }
+engine::Color3B AniPlayer::getColor() const {
+    if (!_player) return engine::Color3B::WHITE;
+    // The skeletal player's colour is its skeleton's, which the engine's
+    // non-virtual getColor cannot reach through the base.
+    if (_player->getPlayerType() == BaseAniPlayer::kPlayerSkeletal)
+        return static_cast<const SpineAniPlayer*>(_player)->getColor();
+    return _player->getColor();
+}
 
 void AniPlayer::setColor(const engine::Color3B& color) {
     if (_player) _player->setColor(color);

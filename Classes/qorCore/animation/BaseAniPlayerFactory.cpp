@@ -2,6 +2,7 @@
 #include "engine/platform/FileUtils.h"
 #include "qorCore/animation/BaseAniPlayer.h"
 #include "qorCore/animation/ClipAniPlayer.h"
+#include "qorCore/animation/SpineAniPlayer.h"
 #include "qorCore/base/GlobleConfig.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/SceneCommonDataManager.h"
@@ -38,6 +39,8 @@ BaseAniPlayer* BaseAniPlayer::create(int classId, int action, int sequence, bool
     switch (getPlayerTypeOfStem(stemOfClass(classId))) {
         case kPlayerClip:
             return ClipAniPlayer::create(classId, action, sequence, selfUpdate, state, type);
+        case kPlayerSkeletal:
+            return SpineAniPlayer::create(classId, action, sequence, selfUpdate, state, type);
         default:
             return nullptr;
     }
@@ -48,6 +51,8 @@ BaseAniPlayer* BaseAniPlayer::create(std::string stem, int action, int sequence,
     switch (getPlayerTypeOfStem(stem)) {
         case kPlayerClip:
             return ClipAniPlayer::create(stem, action, sequence, selfUpdate, state, type);
+        case kPlayerSkeletal:
+            return SpineAniPlayer::create(stem, action, sequence, selfUpdate, state, type);
         default:
             return nullptr;
     }
