@@ -7,6 +7,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
@@ -136,6 +137,41 @@ protected:
     }
 
     engine::testing::TempAssetRoot assets;
+};
+
+}  // namespace skeletal_players_test
+
+namespace skeletal_players_test {
+
+// Every case: a fresh director with a 64 x 64 view and the built sample pack
+// as the asset root, with its scene data loaded (classes 0-2 are the box
+// skeletons). The previous roots come back after.
+class PackSkeletalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!setUpWith(engine::RenderBackend::Kind::Null)) GTEST_SKIP() << "the null backend did not start";
+    }
+    void TearDown() override { resetSkeletalState(); }
+
+    bool setUpWith(engine::RenderBackend::Kind kind) {
+        resetSkeletalState();
+        if (!testsupport::startDirector(kind, "pack", 64, 64)) return false;
+        engine::FileUtils::getInstance()->addSearchPath(GAME_ASSETS_DIR);
+        EXPECT_TRUE(
+            kx::SingletonT<kx::SceneCommonDataManager>::getInstance()->initWithFile("Scene/scene.config"));
+        return true;
+    }
+
+    // A running scene that has drawn one frame.
+    static engine::Scene* runningScene() {
+        engine::Scene* scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::testing::step();
+        return scene;
+    }
+
+    // Keeps the roots as they were; the pack is added in front of nothing.
+    engine::testing::TempAssetRoot root;
 };
 
 }  // namespace skeletal_players_test

@@ -1,0 +1,103 @@
+// The animation players' per-frame cost on the sample pack: 50 looping
+// skeletal effect nodes of the pack skeletons, updated (with their
+// listeners' deferred calls) and drawn every frame through the director and
+// the renderer. Reported per frame and per object.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/FrameDriver.h"
+#include "qorCore/animation/Spine.h"
+#include "qorCore/animation/SpineAnimationData.h"
+#include "qorCore/base/SingletonT.h"
+#include "qorCore/data/EditorDataManager.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kEffects = 50;
+
+// Every pack skeleton with one of its animations; the effects cycle through them.
+const struct {
+    const char* skeleton;
+    const char* animation;
+    const char* skin;
+} kPackEffects[] = {
+    {"combo", "good", "en"},
+    {"effect_sanxiao_sp", "effect_sanxiao_lan", ""},
+    {"guide_board", "guide_board", ""},
+    {"hammer", "zhongli", ""},
+    {"bomb", "show", ""},
+    {"click", "spot", ""},
+    {"box_wood", "idle", ""},
+    {"box_silver", "opening", ""},
+    {"box_gold", "opened", ""},
+};
+
+void runSpineEffects(benchmark::State& state, RenderBackend::Kind kind) {
+    if (RenderBackend::get()->kind() != kind) RenderBackend::use(kind);
+    if (RenderBackend::get()->kind() != kind) {
+        state.SkipWithError("this backend cannot start here");
+        return;
+    }
+    const std::vector<std::string> roots = FileUtils::getInstance()->getSearchPaths();
+    FileUtils::getInstance()->addSearchPath(GAME_ASSETS_DIR, true);
+    Director::reset();
+    Director* director = Director::getInstance();
+    director->setOpenGLView(GLView::createWithRect("bench", Rect(0, 0, 720, 1280)));
+    Renderer renderer;
+    director->setRenderer(&renderer);
+    {
+        Scene* scene = Scene::create();
+        int made = 0;
+        for (int i = 0; i < kEffects; ++i) {
+            const auto& e = kPackEffects[i % (sizeof(kPackEffects) / sizeof(kPackEffects[0]))];
+            kx::Spine* spine = kx::Spine::create(e.skeleton, "");
+            if (!spine) continue;
+            if (*e.skin) spine->setSkin(e.skin);
+            spine->setPosition(static_cast<float>(60 + (i % 10) * 66),
+                               static_cast<float>(100 + (i / 10) * 220));
+            spine->setAnimation(0, e.animation, true);
+            spine->setCompleteListener([](engine::skeleton::TrackEntry*) {});
+            scene->addChild(spine);
+            ++made;
+        }
+        if (made != kEffects) {
+            state.SkipWithError("the pack skeletons do not load (is the pack built?)");
+        } else {
+            director->runWithScene(scene);
+            testing::step(2);
+            for (auto _ : state) testing::step(1);
+            state.SetItemsProcessed(state.iterations() * kEffects);
+            state.counters["per_object"] =
+                benchmark::Counter(static_cast<double>(state.iterations()) * kEffects,
+                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+            state.counters["draw_calls"] = static_cast<double>(renderer.getLastFrameDrawCalls());
+        }
+        director->setRenderer(nullptr);
+        AudioEngine::end();
+        Director::reset();
+    }
+    kx::SingletonT<kx::EditorDataManager>::getInstance()->clearAnimationCaches();
+    kx::SpineAnimationData::resetAtlasMap();
+    TextureCache::getInstance()->removeAllTextures();
+    FileUtils::getInstance()->setSearchPaths(roots);
+}
+
+void BM_SpineEffectsPerFrame(benchmark::State& state) { runSpineEffects(state, RenderBackend::Kind::Null); }
+BENCHMARK(BM_SpineEffectsPerFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SpineEffectsPerFrameOnGL(benchmark::State& state) { runSpineEffects(state, RenderBackend::Kind::GL); }
+BENCHMARK(BM_SpineEffectsPerFrameOnGL)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
