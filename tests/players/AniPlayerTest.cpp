@@ -94,6 +94,25 @@ TEST_F(Facade, TheClipFileWinsThenTheActionFileThenNothing) {
     EXPECT_EQ(AniPlayer::create(nullptr), nullptr);
 }
 
+// File names are built as strings: a stem past any fixed buffer (here over
+// 600 bytes, in folders) is found like a short one.
+TEST_F(Facade, ALongStemFindsItsFiles) {
+    std::string clipStem, skeletalStem;
+    for (int i = 0; i < 6; ++i) clipStem += std::string(100, static_cast<char>('a' + i)) + "/";
+    skeletalStem = clipStem + "hero";
+    clipStem += "coin";
+    writeClip(clipStem, players::kTestClip);
+    root.write("ANIMATION/" + skeletalStem + ".sp",
+               testsupport::built("skeletalaction", R"({"actions": []})"));
+    classes({clipStem, skeletalStem});
+    ASSERT_GT(clipStem.size(), 600u);
+    EXPECT_EQ(BaseAniPlayer::getPlayerType(idOf(0)), BaseAniPlayer::kPlayerClip);
+    EXPECT_EQ(BaseAniPlayer::getPlayerType(idOf(1)), BaseAniPlayer::kPlayerSkeletal);
+    AniPlayer* facade = AniPlayer::create(idOf(0));
+    ASSERT_NE(facade, nullptr);
+    EXPECT_EQ(facade->getPlayerType(), BaseAniPlayer::kPlayerClip);
+}
+
 TEST_F(Facade, AClipMadeFromAStemTheSceneDataLacksHasClassMinusOne) {
     writeClip("stray", players::kTestClip);
     AniPlayer* facade =

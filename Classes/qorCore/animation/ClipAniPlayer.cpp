@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -53,8 +54,18 @@ void drawBox(engine::DrawNode* node, const engine::Rect& r, bool flipped, const 
                    color);
 }
 
-bool isSharedState(engine::GLProgramState* state) {
-    return state == engine::GLProgramState::getOrCreateWithGLProgram(state->getGLProgram());
+// The engine's shared state of a built-in program: every plain sprite, label
+// or draw node draws with one of these. (Asking for a built-in's shared
+// state costs nothing; asking for a custom program's would make one.)
+bool isEngineSharedState(engine::GLProgramState* state) {
+    using engine::GLProgram;
+    for (const char* name :
+         {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
+          GLProgram::SHADER_NAME_POSITION_COLOR, GLProgram::SHADER_NAME_POSITION_TEXTURE,
+          GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_ALPHA_TEST_NO_MVP,
+          GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR_NO_MVP})
+        if (state == engine::GLProgramState::getOrCreateWithGLProgramName(name)) return true;
+    return false;
 }
 
 }  // namespace
@@ -410,7 +421,7 @@ template <class Fn>
 void ClipAniPlayer::forEachOwnState(Fn fn) {
     for (SpriteEx* sprite : _elementSprites) {
         engine::GLProgramState* state = sprite->getCustomGLProgramState();
-        if (state && !isSharedState(state)) fn(state);
+        if (state && !isEngineSharedState(state)) fn(state);
     }
 }
 
