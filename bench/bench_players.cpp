@@ -1,7 +1,8 @@
 // The animation players' per-frame cost on the sample pack: 50 looping
 // skeletal effect nodes of the pack skeletons, updated (with their
 // listeners' deferred calls) and drawn every frame through the director and
-// the renderer. Reported per frame and per object.
+// the renderer; 20 self-updating clip players of the pack's clips, ticked
+// and drawn in every frame's draw pass. Reported per frame and per object.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,8 +17,10 @@
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/FrameDriver.h"
+#include "qorCore/animation/ClipAniPlayer.h"
 #include "qorCore/animation/Spine.h"
 #include "qorCore/animation/SpineAnimationData.h"
+#include "qorCore/base/GlobleConfig.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/EditorDataManager.h"
 
@@ -99,5 +102,66 @@ BENCHMARK(BM_SpineEffectsPerFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SpineEffectsPerFrameOnGL(benchmark::State& state) { runSpineEffects(state, RenderBackend::Kind::GL); }
 BENCHMARK(BM_SpineEffectsPerFrameOnGL)->Unit(benchmark::kMicrosecond);
+
+constexpr int kClipPlayers = 20;
+
+// The pack's clips, looping from their first action.
+const char* const kPackClips[] = {"item_rotate", "item_hammer", "item_bomb", "item_box"};
+
+void runClipPlayers(benchmark::State& state, RenderBackend::Kind kind) {
+    if (RenderBackend::get()->kind() != kind) RenderBackend::use(kind);
+    if (RenderBackend::get()->kind() != kind) {
+        state.SkipWithError("this backend cannot start here");
+        return;
+    }
+    const std::vector<std::string> roots = FileUtils::getInstance()->getSearchPaths();
+    FileUtils::getInstance()->addSearchPath(GAME_ASSETS_DIR, true);
+    kx::GlobleConfig* config = kx::SingletonT<kx::GlobleConfig>::getInstance();
+    const bool packed = config->packedImage;
+    config->packedImage = true;  // as the launch sets it: the pack's pictures are packed
+    Director::reset();
+    Director* director = Director::getInstance();
+    director->setOpenGLView(GLView::createWithRect("bench", Rect(0, 0, 720, 1280)));
+    Renderer renderer;
+    director->setRenderer(&renderer);
+    {
+        Scene* scene = Scene::create();
+        int made = 0;
+        for (int i = 0; i < kClipPlayers; ++i) {
+            kx::ClipAniPlayer* clip = kx::ClipAniPlayer::create(std::string(kPackClips[i % 4]), 0, 0, true,
+                                                                kx::AniPlayStateLoop, kx::AniPlayTypeForward);
+            if (!clip) continue;
+            clip->setPosition(static_cast<float>(60 + (i % 5) * 140),
+                              static_cast<float>(100 + (i / 5) * 280));
+            scene->addChild(clip);
+            ++made;
+        }
+        if (made != kClipPlayers) {
+            state.SkipWithError("the pack clips do not load (is the pack built?)");
+        } else {
+            director->runWithScene(scene);
+            testing::step(2);
+            for (auto _ : state) testing::step(1);
+            state.SetItemsProcessed(state.iterations() * kClipPlayers);
+            state.counters["per_object"] =
+                benchmark::Counter(static_cast<double>(state.iterations()) * kClipPlayers,
+                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+            state.counters["draw_calls"] = static_cast<double>(renderer.getLastFrameDrawCalls());
+        }
+        director->setRenderer(nullptr);
+        AudioEngine::end();
+        Director::reset();
+    }
+    config->packedImage = packed;
+    kx::SingletonT<kx::EditorDataManager>::getInstance()->clearAnimationCaches();
+    TextureCache::getInstance()->removeAllTextures();
+    FileUtils::getInstance()->setSearchPaths(roots);
+}
+
+void BM_ClipPlayersPerFrame(benchmark::State& state) { runClipPlayers(state, RenderBackend::Kind::Null); }
+BENCHMARK(BM_ClipPlayersPerFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ClipPlayersPerFrameOnGL(benchmark::State& state) { runClipPlayers(state, RenderBackend::Kind::GL); }
+BENCHMARK(BM_ClipPlayersPerFrameOnGL)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

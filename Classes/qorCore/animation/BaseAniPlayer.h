@@ -44,6 +44,21 @@ public:
 
     ~BaseAniPlayer() override;
 
+    // --- the factory ------------------------------------------------------
+    // Which player an animation needs: clip (1) when "ANIMATION/<stem>.actor"
+    // exists, else skeletal (2) when "ANIMATION/<stem>.sp" exists, else none
+    // (0). The stem of a class comes from the scene data ("__cantFind__" for
+    // an unknown class, which has neither file).
+    static int getPlayerType(const AnimationID& id);
+    static int getPlayerTypeOfStem(const std::string& stem);
+    // The player of that kind with all six values (auto-released), or null
+    // when there is none or it cannot be made.
+    static BaseAniPlayer* create(const AnimationID& id);
+    static BaseAniPlayer* create(int classId, int action, int sequence, bool selfUpdate, AniPlayState state,
+                                 AniPlayType type);
+    static BaseAniPlayer* create(std::string stem, int action, int sequence, bool selfUpdate,
+                                 AniPlayState state, AniPlayType type);
+
     // --- the 45 operations, in slot order ---------------------------------
     virtual int getPlayerType() const { return kPlayerNone; }
     virtual engine::GLProgramState* getBaseGLProgramState() const { return nullptr; }

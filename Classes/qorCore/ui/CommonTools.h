@@ -6,6 +6,11 @@
 
 #include "engine/base/Geometry.h"
 
+namespace kx {
+class AniPlayer;
+struct AnimationID;
+}  // namespace kx
+
 namespace engine {
 class EventDispatcher;
 class Layer;
@@ -69,6 +74,19 @@ public:
     // nothing is added. `dispatcher` null: the layer's own. Returns the
     // layer, or null for a null node.
     static engine::Layer* addScreenTouchParticle(engine::Node* node, engine::EventDispatcher* dispatcher);
+
+    // The same layer and listener, but each touch start adds the skeletal
+    // effect "click" playing "spot" once at the touch; each effect leaves its
+    // layer in the frame after its animation completes. Without the "click"
+    // skeleton nothing is added.
+    static engine::Layer* addScreenTouchSpineEffect(engine::Node* node, engine::EventDispatcher* dispatcher);
+    static constexpr const char* kTouchEffectSkeleton = "click";
+    static constexpr const char* kTouchEffectAnimation = "spot";
+
+    // A player of the animation whose pictures follow the current language
+    // (the language manager's path mapping, the language tag as the skin);
+    // null when the animation has no files.
+    static kx::AniPlayer* createAniPlayer(const kx::AnimationID& id);
 
     // Flies a coin from `from` + `offset` to `to` over a Bezier curve through
     // a random point between the two: after `delay` the coin group
