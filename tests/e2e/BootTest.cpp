@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "app/PreloadScene.h"
 #include "app/StartupConfig.h"
@@ -40,19 +38,6 @@ using kx::SingletonT;
 
 class SamplePackBoot : public testsupport::PackBootTest {
 protected:
-    void SetUp() override {
-        PackBootTest::SetUp();
-        previousSink = engine::setLogSink(
-            [this](engine::LogLevel level, const std::string& tag, const std::string& line) {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (level >= engine::LogLevel::Warn) problems.push_back(tag + ": " + line);
-            });
-    }
-    void TearDown() override {
-        engine::setLogSink(previousSink);
-        PackBootTest::TearDown();
-    }
-
     // Boots and checks that every data file of the pack loaded, with no
     // warning or error logged on the way.
     void bootAndExpectEveryDataFileLoaded() {
@@ -82,13 +67,8 @@ protected:
         ASSERT_NE(redirect, nullptr) << "the redirection serves the asset folder";
         EXPECT_EQ(redirect->getAssetRoot(), engine::FileUtils::getInstance()->getAssetDirectory());
 
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const std::string& p : problems) ADD_FAILURE() << p;
+        expectNoProblems();
     }
-
-    engine::LogSink previousSink;
-    std::mutex mutex;
-    std::vector<std::string> problems;
 };
 
 TEST_F(SamplePackBoot, EveryDataFileOfThePackLoadsWithoutAWarning) { bootAndExpectEveryDataFileLoaded(); }

@@ -10,14 +10,14 @@
 #include "qorCore/animation/AniPlayer.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/SceneCommonDataManager.h"
-#include "tests/support/SampleBoot.h"
+#include "tests/support/PackBoot.h"
 
 namespace {
 
-class PackSweep : public testsupport::SampleBootTest {};
+class PackSweep : public testsupport::PackBootTest {};
 
 TEST_F(PackSweep, EveryClassWithFilesPlaysThroughTheFacade) {
-    boot();
+    bootNineSteps();
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     kx::SceneCommonDataManager* classes = kx::SingletonT<kx::SceneCommonDataManager>::getInstance();
     ASSERT_GT(classes->getClassCount(), 0);

@@ -20,7 +20,7 @@
 #include "qorCore/data/EditorDataManager.h"
 #include "qorCore/ui/CommonTools.h"
 #include "tests/support/FreshDirector.h"
-#include "tests/support/SampleBoot.h"
+#include "tests/support/PackBoot.h"
 
 namespace {
 
@@ -44,10 +44,10 @@ struct Below {
     }
 };
 
-class ScreenTapEffect : public testsupport::SampleBootTest {};
+class ScreenTapEffect : public testsupport::PackBootTest {};
 
 TEST_F(ScreenTapEffect, EachTouchStartAddsClickThatLeavesAfterSpot) {
-    boot();
+    bootNineSteps();
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     Below below(scene);
     engine::Layer* layer = CommonTools::addScreenTouchSpineEffect(scene, nullptr);

@@ -3,10 +3,12 @@
 // A test that boots the sample pack through the library's real entry, the
 // way the host program does: the asset folder as the one search root and the
 // application's asset directory, the JVM with the SDK stand-in and its
-// natives bound, a temp writable path and settings file. Tear-down leaves the
-// process as a fresh test expects it.
+// natives bound, a temp writable path and settings file. Every warning and
+// error logged from SetUp on is collected for `expectNoProblems`. Tear-down
+// leaves the process as a fresh test expects it.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "app/PreloadScene.h"
 #include "bridge/SDKConfig.h"
 #include "challenge/DailyChallengeMapData.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -40,10 +43,16 @@ protected:
         files->setAssetDirectory(GAME_ASSETS_DIR);
         DailyChallengeMapData::getinstance()->clear();
         engine::SpriteFrameCache::destroyInstance();
+        previousSink = engine::setLogSink(
+            [this](engine::LogLevel level, const std::string& tag, const std::string& line) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (level >= engine::LogLevel::Warn) problems.push_back(tag + ": " + line);
+            });
         ASSERT_TRUE(startTestJvm());
     }
 
     void TearDown() override {
+        engine::setLogSink(previousSink);
         applicationHolder().reset();
         kx::SingletonT<kx::FileEncryptManager>::getInstance()->reset();
         engine::Director::reset();
@@ -67,12 +76,22 @@ protected:
         ASSERT_GE(scene->getStep(), 9);
     }
 
+    // The warnings and errors so far, one failure each; then forgets them.
+    void expectNoProblems() {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const std::string& p : problems) ADD_FAILURE() << p;
+        problems.clear();
+    }
+
     static qor::PreloadScene* preload() {
         return dynamic_cast<qor::PreloadScene*>(engine::Director::getInstance()->getRunningScene());
     }
 
     std::vector<std::string> savedRoots;
     std::string savedAssetDirectory;
+    engine::LogSink previousSink;
+    std::mutex mutex;
+    std::vector<std::string> problems;
     engine::testing::TempWritablePath writable;
     engine::testing::TempSettingsFile settings;
 };
