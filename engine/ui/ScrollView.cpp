@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Touch.h"
@@ -260,7 +261,10 @@ void ScrollView::processAutoScrolling(float dt) {
     if (!_autoScrolling) return;
     RefPtr<ScrollView> keep(this);
     _autoScrollElapsed += dt;
-    const float t = _autoScrollSeconds > 0 ? std::min(1.0f, _autoScrollElapsed / _autoScrollSeconds) : 1.0f;
+    // Summed in double with the frame clocks' slack, so a 0.9 s scroll ends
+    // on its 54th frame.
+    const double left = _autoScrollSeconds - _autoScrollElapsed;
+    const float t = left <= kTimeEpsilon ? 1.0f : static_cast<float>(_autoScrollElapsed / _autoScrollSeconds);
     const float eased = _autoScrollAttenuated ? 1 - std::pow(1 - t, 5.0f) : t;
     const Vec2 current = getInnerContainerPosition();
     Vec2 step = _autoScrollStart + _autoScrollDelta * eased - current;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/runtime/Touch.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
@@ -261,7 +262,7 @@ private:
     Vec2 _autoScrollStart;
     Vec2 _autoScrollDelta;
     float _autoScrollSeconds = 0;
-    float _autoScrollElapsed = 0;
+    double _autoScrollElapsed = 0;
     bool _autoScrollAttenuated = false;
     bool _autoScrollMayLeaveBounds = false;
     bool _autoScrollBounceBack = false;

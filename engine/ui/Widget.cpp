@@ -157,14 +157,14 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
     setHighlighted(true);
     RefPtr<Widget> keep(this);  // the callback may remove the widget
     fireTouchEvent(TouchEventType::BEGAN);
-    propagateTouchEvent(TouchEventType::BEGAN, touch);
+    propagateTouchEvent(TouchEventType::BEGAN, this, touch);
     return true;
 }
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
     _touchMovePosition = touch->getLocation();
     RefPtr<Widget> keep(this);
-    propagateTouchEvent(TouchEventType::MOVED, touch);
+    propagateTouchEvent(TouchEventType::MOVED, this, touch);
     // After the ancestors: once a scroll view took the drag over, the press
     // look stays off until the finger is lifted.
     setHighlighted(!_touchTakenOver && hitTest(_touchMovePosition));
@@ -176,7 +176,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     setHighlighted(false);
     RefPtr<Widget> keep(this);
     fireTouchEvent(TouchEventType::ENDED);
-    propagateTouchEvent(TouchEventType::ENDED, touch);
+    propagateTouchEvent(TouchEventType::ENDED, this, touch);
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event*) {
@@ -184,15 +184,15 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
     setHighlighted(false);
     RefPtr<Widget> keep(this);
     fireTouchEvent(TouchEventType::CANCELED);
-    propagateTouchEvent(TouchEventType::CANCELED, touch);
+    propagateTouchEvent(TouchEventType::CANCELED, this, touch);
 }
 
-void Widget::propagateTouchEvent(TouchEventType type, Touch* touch) {
+void Widget::propagateTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     if (!_propagateTouchEvents) return;
     for (Node* p = getParent(); p; p = p->getParent()) {
         if (auto* w = dynamic_cast<Widget*>(p)) {
             RefPtr<Widget> keep(w);
-            w->interceptTouchEvent(type, this, touch);
+            w->interceptTouchEvent(type, sender, touch);
             return;
         }
     }
@@ -203,8 +203,8 @@ void Widget::takeTouchOver() {
     setHighlighted(false);
 }
 
-void Widget::interceptTouchEvent(TouchEventType type, Widget*, Touch* touch) {
-    propagateTouchEvent(type, touch);
+void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+    propagateTouchEvent(type, sender, touch);
 }
 
 void Widget::fireTouchEvent(TouchEventType type) {

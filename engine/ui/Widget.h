@@ -140,8 +140,8 @@ protected:
     virtual void copySpecialProperties(Widget* model);
 
     void fireTouchEvent(TouchEventType type);
-    // Hands one phase of a claimed touch to the nearest ancestor widget.
-    void propagateTouchEvent(TouchEventType type, Touch* touch);
+    // Hands one phase of `sender`'s claimed touch to the nearest ancestor widget.
+    void propagateTouchEvent(TouchEventType type, Widget* sender, Touch* touch);
     void updatePressState();
 
     bool _enabled = true;
