@@ -270,3 +270,92 @@ TEST_F(ListTest, ADraggedButtonInAListLosesItsPress) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// A subclass the way a framework list extends the engine's: the plain
+// scroll-view release and fling, and horizontal overshoot up to an
+// allowance that does not count as out of bounds.
+class PlainList : public ListView {
+public:
+    static PlainList* create() {
+        auto* l = new PlainList();
+        l->init();
+        l->autorelease();
+        return l;
+    }
+    float allowance = 0;
+    int releases = 0;
+
+protected:
+    void handleReleaseLogic(engine::Touch* touch) override {
+        ++releases;
+        ScrollView::handleReleaseLogic(touch);  // past the list's snap
+    }
+    void startAttenuatingAutoScroll(const Vec2& deltaMove, const Vec2& velocity) override {
+        ScrollView::startAttenuatingAutoScroll(deltaMove, velocity);
+    }
+    Vec2 getHowMuchOutOfBoundary(const Vec2& addition) override {
+        Vec2 out = ListView::getHowMuchOutOfBoundary(addition);
+        if (allowance <= 0) return out;
+        if (std::fabs(out.x) <= allowance) return Vec2::ZERO;
+        return Vec2(out.x > 0 ? out.x - allowance : out.x + allowance, 0);
+    }
+};
+
+class ListSubclassTest : public ListTest {
+protected:
+    PlainList* addPlain(Dir direction) {
+        PlainList* l = addView<PlainList>(direction, 300, 300, 300, 300);
+        l->setItemsMargin(10);
+        for (int i = 0; i < 10; ++i)
+            l->pushBackCustomItem(makeItem(direction == Dir::VERTICAL ? Size(200, 100) : Size(100, 200), i));
+        l->doLayout();
+        return l;
+    }
+};
+
+TEST_F(ListSubclassTest, TheBaseReleaseAndFlingStayCallablePastTheList) {
+    PlainList* l = addPlain(Dir::VERTICAL);
+    l->setMagneticType(Magnetic::CENTER);
+    l->jumpToItem(3, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
+    et::drag(Vec2(250, 250), Vec2(250, 280));
+    EXPECT_EQ(l->releases, 1) << "one release for one touch";
+    EXPECT_FALSE(l->isAutoScrolling()) << "no snap: the plain release ran";
+    const float before = l->getInnerContainerPosition().y;
+    et::dragOverFrames(Vec2(250, 150), Vec2(250, 300), 5, 1);  // 1800 points a second
+    et::advance(1);
+    const float plain = before + 150 + 1800.0f * 0.9f / 5;
+    EXPECT_NEAR(l->getInnerContainerPosition().y, plain, 0.01f) << "the plain fling, unsnapped";
+}
+
+TEST_F(ListSubclassTest, AnOutOfBoundsAllowanceLetsTheDragOvershootThatFar) {
+    PlainList* l = addPlain(Dir::HORIZONTAL);  // x from 0 (left) to -790
+    l->allowance = 120;
+    et::drag(Vec2(150, 250), Vec2(350, 250), 8);  // 200 right, past the left end
+    EXPECT_NEAR(l->getInnerContainerPosition().x, 120, kEps) << "up to the allowance, then stopped";
+    et::step(30);
+    EXPECT_NEAR(l->getInnerContainerPosition().x, 120, kEps)
+        << "inside the allowance nothing is out of bounds";
+}
+
+TEST_F(ListSubclassTest, AVerticalListInsideAHorizontalStripScrollsItsOwnWay) {
+    ScrollView* strip = addView(Dir::HORIZONTAL, 300, 300, 900, 300);
+    ListView* inner = ListView::create();
+    inner->setContentSize(Size(300, 300));
+    for (int i = 0; i < 10; ++i) inner->pushBackCustomItem(makeItem(Size(200, 100), i));
+    strip->addChild(inner);
+    inner->doLayout();
+    const float innerTop = inner->getInnerContainerPosition().y;
+
+    et::drag(Vec2(300, 250), Vec2(200, 250));  // sideways on the inner list
+    EXPECT_NEAR(strip->getInnerContainerPosition().x, -100, kEps) << "handed on to the strip";
+    EXPECT_NEAR(inner->getInnerContainerPosition().y, innerTop, kEps);
+    et::drag(Vec2(200, 200), Vec2(200, 260));  // up on the inner list
+    EXPECT_NEAR(inner->getInnerContainerPosition().y, innerTop + 60, kEps);
+    EXPECT_NEAR(strip->getInnerContainerPosition().x, -100, kEps) << "the strip does not scroll up";
+}
+
+}  // namespace
+}  // namespace ui_test
