@@ -410,6 +410,9 @@ void ScrollView::handleReleaseLogic(Touch*) {
 // --- touch routing ----------------------------------------------------------
 
 void ScrollView::dispatchPress(Touch* touch) {
+    // A touch only this view still holds has ended without telling it (the
+    // child that claimed it went away mid-drag): it drags no more.
+    if (_touch && _touch->getReferenceCount() == 1) endDragState();
     if (_touch) return;  // one finger drags; the same touch may come twice
     _touch.reset(touch);
     handlePressLogic(touch);
@@ -428,6 +431,19 @@ void ScrollView::dispatchRelease(Touch* touch) {
     RefPtr<Touch> keepTouch(touch);
     _touch.reset();
     handleReleaseLogic(touch);
+}
+
+void ScrollView::endDragState() {
+    _touch.reset();
+    _scrolling = false;
+    _restPending = false;
+    _moves.clear();
+}
+
+void ScrollView::onExit() {
+    // Off stage the drag's touch never comes back here.
+    endDragState();
+    Layout::onExit();
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {

@@ -39,7 +39,8 @@ namespace ui {
 // once the finger has moved kChildFocusCancelOffset points from where it went
 // down, and takes the touch over from the child (Widget::takeTouchOver). A
 // touch that reaches the scroll view both ways is handled once. One finger at
-// a time drags; a cancel ends the drag as a release does.
+// a time drags; a cancel ends the drag as a release does, and a drag whose
+// touch ended unseen (its child removed mid-drag) gives way to the next.
 //
 // Drag: the container follows the finger along the direction. Past a bound
 // it follows at half the finger's speed with bounce on, and stops at the
@@ -180,6 +181,8 @@ public:
     void addEventListener(EventCallback callback) { _eventCallback = std::move(callback); }
 
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
+    // Leaving the stage ends a drag without a release (no inertia, no events).
+    void onExit() override;
 
     // The bounds: the least and greatest container position.
     Vec2 getMinContainerPosition() const;
@@ -245,6 +248,7 @@ private:
     Vec2 releaseVelocity() const;
     bool tracks(const Touch* touch) const { return _touch.get() == touch; }
     void dispatchPress(Touch* touch);
+    void endDragState();
     void dispatchMove(Touch* touch);
     void dispatchRelease(Touch* touch);
 

@@ -302,6 +302,32 @@ TEST_F(ScrollTest, AChildHandsItsDragToTheViewPastTheFocusOffset) {
     EXPECT_FALSE(b->isTouchTakenOver()) << "the next touch is the button's again";
 }
 
+TEST_F(ScrollTest, ADragCutShortUnseenGivesWayToTheNext) {
+    for (bool viewLeaves : {false, true}) {
+        SCOPED_TRACE(viewLeaves ? "the view left the stage" : "the child went away");
+        ScrollView* v = addView(Dir::VERTICAL, 300, 400, 300, 1000);
+        v->setInnerContainerPosition(Vec2(0, -300));
+        engine::ui::Widget* b = addButton(v, Vec2(150, 500));
+        et::touchDown(kInside);
+        et::touchMove(kInside + Vec2(0, 30));
+        ASSERT_TRUE(v->isScrolling());
+        if (viewLeaves) {
+            v->retain();
+            v->removeFromParent();
+            scene->addChild(v);
+            v->release();
+        } else {
+            b->removeFromParent();
+        }
+        et::touchUp(kInside + Vec2(0, 30));
+        EXPECT_FALSE(v->isAutoScrolling());
+        const float y = v->getInnerContainerPosition().y;
+        et::drag(kInside, kInside + Vec2(0, 20));
+        EXPECT_NEAR(v->getInnerContainerPosition().y, y + 20, kEps);
+        v->removeFromParent();
+    }
+}
+
 TEST_F(ScrollTest, ADisabledViewTakesNoHandedOnDrag) {
     ScrollView* v = addView(Dir::VERTICAL, 300, 400, 300, 1000);
     v->setInnerContainerPosition(Vec2(0, -300));

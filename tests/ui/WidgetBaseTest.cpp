@@ -47,18 +47,20 @@ TEST_F(UiTest, ASecondInitKeepsTheOneTouchListener) {
     w->setContentSize(Size(100, 100));
     w->setPosition(Vec2(200, 200));
     scene->addChild(w);
-    ASSERT_TRUE(w->init());
     engine::EventDispatcher* ed = engine::Director::getInstance()->getEventDispatcher();
     const size_t before = ed->getListenerCount();
     w->setTouchEnabled(true);
+    ASSERT_TRUE(w->init());  // a subclass initialising its base again
     EXPECT_EQ(ed->getListenerCount(), before + 1);
     int began = 0;
     w->addTouchEventListener(
         [&](engine::Ref*, Widget::TouchEventType t) { began += t == Widget::TouchEventType::BEGAN; });
     et::tap(Vec2(200, 200));
     EXPECT_EQ(began, 1);
-    w->removeFromParent();
-    EXPECT_EQ(ed->getListenerCount(), before) << "nothing left behind";
+    w->setTouchEnabled(false);
+    EXPECT_EQ(ed->getListenerCount(), before) << "the listener switched off is the registered one";
+    et::tap(Vec2(200, 200));
+    EXPECT_EQ(began, 1);
 }
 
 TEST_F(UiTest, TheSizeModeFollowsTheContentAndPutsTheGivenSizeBack) {
