@@ -26,8 +26,8 @@ enum class TextureResType { LOCAL = 0, PLIST = 1 };
 // itself (scene-graph priority, swallowing by default). A touch is claimed
 // when it begins inside the widget (hitTest) and the widget is enabled and
 // visible with every ancestor; the widget is highlighted while the finger is
-// inside it. Subclasses react in onTouchBegan/Moved/Ended/Cancelled; the
-// touch-event callback sees the same four phases.
+// inside it, until an ancestor takes the touch over (takeTouchOver). Subclasses react in
+// onTouchBegan/Moved/Ended/Cancelled; the touch-event callback sees the same four phases.
 //
 // A claimed touch is also handed, phase by phase, to the nearest ancestor
 // widget's interceptTouchEvent (propagation, on by default): a plain widget

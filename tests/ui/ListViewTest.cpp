@@ -82,7 +82,9 @@ TEST_F(ListTest, ItemsLineUpWithTheMarginAndTheGravityAcross) {
         const Size inner = l->getInnerContainerSize();
         EXPECT_FLOAT_EQ(c.direction == Dir::VERTICAL ? inner.height : inner.width, length);
         EXPECT_FLOAT_EQ(c.direction == Dir::VERTICAL ? inner.width : inner.height, 300);
-        if (c.direction == Dir::VERTICAL) EXPECT_NEAR(l->getInnerContainerPosition().y, 300 - length, kEps);
+        if (c.direction == Dir::VERTICAL) {
+            EXPECT_NEAR(l->getInnerContainerPosition().y, 300 - length, kEps) << "the first item at the top";
+        }
         l->removeFromParent();
     }
 }

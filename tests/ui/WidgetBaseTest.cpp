@@ -132,9 +132,10 @@ TEST_F(UiTest, ProtectedChildrenDrawAmongTheOthersAndSurviveRemoveAllChildren) {
     EXPECT_TRUE(pAlive.expired());
 
     std::weak_ptr<void> qAlive = q->lifeToken();
+    w->retain();
     w->removeFromParent();
     EXPECT_FALSE(q->isRunning()) << "it left with its parent";
-    engine::AutoreleasePool::instance().clear();
+    w->release();  // the last reference
     EXPECT_TRUE(qAlive.expired()) << "freed with its parent";
 }
 
