@@ -15,10 +15,14 @@ namespace ui {
 // works. Any widget added with addChild becomes an item; other nodes go into
 // the inner container unmanaged.
 //
-// Layout is lazy: changes mark the list, which lays out before it is drawn
-// (adaptRenderers) and before any of its item geometry is used; doLayout()
-// lays out now. Laying out keeps the container's top-left corner (see
-// ScrollView::setInnerContainerSize).
+// Layout is lazy: changes of the items, the margin, the gravity or the
+// direction mark the list, which lays out before it is drawn (adaptRenderers)
+// and before any of its item geometry is used; doLayout() lays out now.
+// Laying out places every item and sizes the container to them, keeping the
+// container's top-left corner (see ScrollView::setInnerContainerSize); a
+// caller that places items or sizes the container itself (a list recycling
+// a few cells over many rows) calls doLayout() after its changes of items
+// and before its own placing, so no later lazy layout undoes it.
 //
 // Gravity places items across the direction. The numbers are kept (data
 // passes them unchanged): a value of the other axis's kind centres items.

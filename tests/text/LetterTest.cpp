@@ -76,3 +76,43 @@ TEST_F(NullLetters, ALetterMovesAndHidesAloneAndALayoutChangeMakesNewOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+class GLLetters : public text_test::GLDrawTest {
+protected:
+    std::vector<uint8_t> frame() {
+        renderer->setClearColor(Color4F(0, 0, 0, 1));
+        drawFrame();
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(renderer->readPixels(0, 0, kSize, kSize, &rgba));
+        return rgba;
+    }
+};
+
+TEST_F(GLLetters, LettersDrawTheSamePixelsAsTheLabelDid) {
+    Label* label = Label::createWithTTF("Wg!", text_test::kSans, 24);
+    ASSERT_NE(label, nullptr);
+    label->setTextColor(Color4B(255, 200, 0, 255));
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setPosition(20, 40);
+    scene->addChild(label);
+    const std::vector<uint8_t> plain = frame();
+    int lit = 0;
+    for (size_t i = 0; i < plain.size(); i += 4) lit += plain[i] > 0;
+    ASSERT_GT(lit, 50);
+
+    ASSERT_EQ(label->getLetterSprites().size(), 3u);
+    const std::vector<uint8_t> letters = frame();
+    int differ = 0;
+    for (size_t i = 0; i < plain.size(); ++i) differ += std::abs(plain[i] - letters[i]) > 2;
+    EXPECT_EQ(differ, 0) << "the same glyph pictures in the same colour at the same places";
+
+    label->getLetter(1)->setPositionY(label->getLetter(1)->getPositionY() + 40);
+    const std::vector<uint8_t> moved = frame();
+    differ = 0;
+    for (size_t i = 0; i < plain.size(); ++i) differ += std::abs(plain[i] - moved[i]) > 2;
+    EXPECT_GT(differ, 0) << "one letter moved on its own";
+}
+
+}  // namespace
