@@ -17,7 +17,7 @@ public:
     static constexpr int kScorePerLevel = 2000;
     static constexpr int kMapsPerLevel = 20;  // level index i plays a map of [20 i, 20 i + 19]
 
-    // Created zero-filled on first use, never destroyed.
+    // Created zero-filled on first use; lives until the process ends.
     static DailyChallengeSystem* getinstance();
 
     // Boot: takes the unlock flag and the total from the player data; on a
