@@ -113,10 +113,10 @@ void RankBoardSystem::onCountryCode(const engine::HttpResponse& response) {
     auto code = doc.IsObject() ? doc.FindMember("countryCode") : rapidjson::Value::MemberIterator();
     if (doc.IsObject() && code != doc.MemberEnd() && code->value.IsString()) {
         _countryCode.assign(code->value.GetString(), code->value.GetStringLength());
-        ENGINE_LOGI(kTag, "getCountryCode CountryCode Success :  %s", _countryCode.c_str());
+        ENGINE_LOGI(kTag, "getCountryCode CountryCode Success :  %s", excerpt(_countryCode).c_str());
     } else {
         ENGINE_LOGW(kTag, "getCountryCode: the reply holds no \"countryCode\" text, keeping %s: %s",
-                    _countryCode.c_str(), excerpt(body).c_str());
+                    excerpt(_countryCode).c_str(), excerpt(body).c_str());
     }
     PlayerDataHooks::get().setCountryCode(_countryCode);
     _isCountryCodeReady = true;
@@ -311,7 +311,10 @@ bool RankBoardSystem::checkReply(const std::string& text, std::string& why) cons
 bool RankBoardSystem::checkResponseData(const std::string& text) const {
     std::string why;
     if (checkReply(text, why)) return true;
-    ENGINE_LOGW(kTag, "userInfo error: %s", why.c_str());
+    // Only text that is not JSON at all is worth a line; a refused status is
+    // the caller's to report.
+    rapidjson::Document doc;
+    if (!engine::parseJsonText(text, doc)) ENGINE_LOGW(kTag, "userInfo error: %s", why.c_str());
     return false;
 }
 

@@ -82,7 +82,8 @@ public:
     std::string getMessage(RequestCommand command);
     // {"allrak":"allrak"}, {"month":"YYYYMM"} (local date), else "\"}".
     std::string getExData(RankBoardType type) const;
-    // True for a JSON object whose "status" is the integer 1.
+    // True for a JSON object whose "status" is the integer 1. Text that is
+    // not JSON also logs one line (cut short, no uid).
     bool checkResponseData(const std::string& text) const;
     // Empties the target rows, then reads a pull reply: row 0 is the
     // player's own, the others are appended. False for a reply that is not

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/PlayerDataHooks.h"
+#include "bridge/UIFormVideo.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/GLView.h"
@@ -223,6 +224,22 @@ TEST_F(RewardedVideoTest, WithoutAVideoFormTheVideoIsRequestedAtOnceWithOneLine)
     EXPECT_EQ(javaCalls(), "showRewardAd(passlevel,5)") << "before any frame";
     EXPECT_EQ(log.count(engine::LogLevel::Warn, "video"), 1) << log.all();
     EXPECT_FALSE(ui()->isPopUpFormExit());
+}
+
+// Under its form class (registered with the other forms at boot) the
+// request goes the same way.
+TEST_F(RewardedVideoTest, TheVideoFormClassIsAPlainShellOfTheSameFlow) {
+    ui()->registerCustomControlCreateFunc("video", "video",
+                                          [](kx::CustomControlCreateFuncParameters p) -> kx::UIBase* {
+                                              return qor::UIFormVideo::create(std::move(p));
+                                          });
+    ADsLogic::showRewardAd(CorvanSDK::AD_GAME_PASSLEVEL, 7);
+    auto* form = ui()->getPopUpForm<qor::UIFormVideo*>("video");
+    ui()->registerCustomControlCreateFunc("video", "video", nullptr);
+    ASSERT_NE(form, nullptr);
+    EXPECT_NE(form->findChildByName("video", "box"), nullptr);
+    ASSERT_TRUE(stepUntilTheFormLeft(form));
+    EXPECT_EQ(javaCalls(), "showRewardAd(passlevel,7)");
 }
 
 }  // namespace

@@ -235,7 +235,6 @@ TEST_F(RankBoardTest, ARequestAskedForWhileItsKindIsInFlightIsRefusedWithItsText
 // Each fault of each request: one line of the rank board's own naming the
 // request, no crash, the request's in-flight flag down again, no list event.
 TEST_F(RankBoardTest, EachFaultOfEachRequestGivesOneLineClearsItsFlagAndFiresNothing) {
-    engine::HttpClient::getInstance()->setTimeoutForRead(0.5);
     const Fault faults[] = {Fault::MalformedJson, Fault::WrongTypes, Fault::StatusString,
                             Fault::Http500,       Fault::Slow,       Fault::Dropped};
     enum Which { Register, Push, Global, Local };
@@ -255,6 +254,8 @@ TEST_F(RankBoardTest, EachFaultOfEachRequestGivesOneLineClearsItsFlagAndFiresNot
         for (Fault fault : faults) {
             SCOPED_TRACE(std::string(request.tag) + " fault " + std::to_string(static_cast<int>(fault)));
             server.setFault(request.path, fault);
+            // Short only where the reply is meant to come too late.
+            engine::HttpClient::getInstance()->setTimeoutForRead(fault == Fault::Slow ? 0.5 : 10.0);
             log.clear();
             globalEvents = localEvents = 0;
             switch (request.which) {
@@ -290,7 +291,6 @@ TEST_F(RankBoardTest, EachFaultOfEachRequestGivesOneLineClearsItsFlagAndFiresNot
 }
 
 TEST_F(RankBoardTest, EachFaultOfTheGeoIpLookupGivesOneLineAndKeepsWW) {
-    engine::HttpClient::getInstance()->setTimeoutForRead(0.5);
     struct Case {
         Fault fault;
         bool ready;  // a reply that arrived whole counts as handled
@@ -302,6 +302,7 @@ TEST_F(RankBoardTest, EachFaultOfTheGeoIpLookupGivesOneLineAndKeepsWW) {
         SCOPED_TRACE(static_cast<int>(c.fault));
         RankBoardSystem::destroyInstance();
         server.setFault(LoopbackServer::kGeoIp, c.fault);
+        engine::HttpClient::getInstance()->setTimeoutForRead(c.fault == Fault::Slow ? 0.5 : 10.0);
         log.clear();
         rank()->load();
         ASSERT_TRUE(settle());
@@ -334,13 +335,28 @@ TEST_F(RankBoardTest, NoLogLineHoldsTheUid) {
 TEST_F(RankBoardTest, ALongReplyIsCutInItsLine) {
     player.highestScore = 60;
     loadAndRegister();
-    const std::string reply = "{\"status\":0,\"msg\":\"" + std::string(5000, 'z') + "\"}";
+    const std::string reply = "{\"status\":1,\"msg\":\"" + std::string(5000, 'z');  // never closed
     log.clear();
     EXPECT_FALSE(rank()->checkResponseData(reply));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_LT(log.lines[0].size(), 400u);
     EXPECT_NE(log.lines[0].find("(" + std::to_string(reply.size()) + " bytes)"), std::string::npos)
         << log.lines[0];
+}
+
+TEST_F(RankBoardTest, ACountryCodeWithControlBytesIsEscapedInItsLineAndEncodedInTheBody) {
+    player.highestScore = 8;
+    server.setCountryCode("D\\u0001\\nE&uid=x");
+    loadAndRegister();
+    EXPECT_EQ(rank()->getCountryCode(), "D\x01\nE&uid=x");
+    EXPECT_EQ(log.all().find('\x01'), std::string::npos) << log.all();
+    EXPECT_NE(log.all().find("D\\x01\\x0AE"), std::string::npos) << log.all();
+    rank()->pullLocalInfo();
+    ASSERT_TRUE(settle());
+    const auto pulls = server.recorded(LoopbackServer::kPull);
+    ASSERT_EQ(pulls.size(), 1u);
+    EXPECT_EQ(fieldOf(pulls[0].fields, "country"), "D\x01\nE&uid=x");
+    EXPECT_EQ(fieldOf(pulls[0].fields, "uid"), kUid);
 }
 
 TEST_F(RankBoardTest, WithAHighScoreOfZeroOnlyTheBootRegistrationIsSent) {
