@@ -328,6 +328,26 @@ TEST_F(HttpClientTest, RequestsThatCannotStartStillGetOneFailedReply) {
     }
 }
 
+// Placeholder addresses send nothing off the machine, not even a lookup.
+TEST_F(HttpClientTest, HostsUnderTheReservedInvalidDomainFailWithoutALookup) {
+    const char* urls[] = {"https://geoip.example.invalid/json", "http://INVALID/x",
+                          "https://a.b.Invalid./page"};
+    std::vector<Reply> replies(std::size(urls));
+    for (size_t i = 0; i < std::size(urls); ++i) {
+        auto req = request(urls[i], replies[i], i == 1 ? HttpMethod::Post : HttpMethod::Get);
+        HttpClient::getInstance()->send(req);
+    }
+    for (const Reply& r : replies) EXPECT_EQ(r.calls, 0) << "never from send itself";
+    stepFrame();
+    for (size_t i = 0; i < std::size(urls); ++i) {
+        SCOPED_TRACE(urls[i]);
+        EXPECT_EQ(replies[i].calls, 1) << "in the next frame";
+        EXPECT_FALSE(replies[i].succeeded);
+        EXPECT_EQ(replies[i].code, 0);
+        EXPECT_EQ(replies[i].error, "host under the reserved .invalid domain, not looked up");
+    }
+}
+
 TEST_F(HttpClientTest, ShutdownDoesNotWaitForTheServerAndDropsTheReply) {
     Reply reply;
     HttpClient::getInstance()->send(request(server.url("/slow"), reply));
