@@ -22,12 +22,15 @@ inline std::string held(const char* type, double value) {
     return s.str();
 }
 
-// The timelines every visible particle needs (factors at 100 %), then `more`.
+// `more`, then the timelines every visible particle needs (factors at
+// 100 %) that `more` does not give: the file keeps the first timeline of a
+// type.
 inline std::string timelines(std::initializer_list<std::string> more) {
-    std::string out = held("SpeedFactor", 100) + ", " + held("SizeFactor", 100) + ", " +
-                      held("RadialAccelFactor", 100) + ", " + held("TangentialAccelFactor", 100) + ", " +
-                      held("WidthFactor", 100) + ", " + held("HeightFactor", 100);
-    for (const std::string& t : more) out += ", " + t;
+    std::string out;
+    for (const std::string& t : more) out += (out.empty() ? "" : ", ") + t;
+    for (const char* factor : {"SpeedFactor", "SizeFactor", "RadialAccelFactor", "TangentialAccelFactor",
+                               "WidthFactor", "HeightFactor"})
+        out += (out.empty() ? "" : ", ") + held(factor, 100);
     return out;
 }
 
