@@ -382,9 +382,12 @@ TEST_F(EmitterRuntimeTest, ChildEmittersRideTheirParticleAndInherit) {
     EXPECT_NEAR(std::hypot(cd.dirX[0], cd.dirY[0]), 60, 1e-3f);
     EXPECT_NEAR(cd.colorR[0], 10 / 255.0f, 0.01f);
     EXPECT_NEAR(cd.colorB[0], 30 / 255.0f, 0.01f);
-    // The particle dies: its child emitter pauses.
-    engine::testing::advance(0.5f);
-    EXPECT_TRUE(rider->isPaused() || p->getParticleCount() > 0);
+    // A reset leaves no particle alive, so every child emitter waits for its
+    // particle's birth again.
+    p->resetSystem();
+    for (const auto& child : list) EXPECT_TRUE(child->isPaused());
+    step(1);
+    EXPECT_FALSE(list[0]->isPaused());
 }
 
 TEST_F(EmitterRuntimeTest, ALifeOfZeroGivesNoRateAndNoNumbersOutOfRange) {

@@ -155,6 +155,7 @@ TEST_F(GroupTest, PausingTwicePausesOnceAndResetBringsTheRunningCountsBack) {
     engine::testing::advance(1.0f);
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(g->isRunning());
+    EXPECT_TRUE(static_cast<engine::Node*>(g)->isRunning()) << "the engine's flag: on stage";
     EXPECT_EQ(g->getRunningCount(), 0);
     EXPECT_EQ(g->getAliveCount(), 1);
     EXPECT_EQ(g->getParent(), scene);

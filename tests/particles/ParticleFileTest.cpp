@@ -4,6 +4,7 @@
 #include "engine/platform/FileUtils.h"
 #include "qorCore/data/InputStream.h"
 #include "qorCore/particle/ParticleGroup.h"
+#include "qorCore/particle/ParticleSystemQuadExtend.h"
 
 namespace {
 
@@ -452,8 +453,10 @@ public:
 
 TEST_F(ParticleFileTest, GroupsAreCreatedByNameAndSpawnedByEvents) {
     particle_test::LogCapture log;
+    EXPECT_EQ(m()->createParticleGroupByName("g2"), nullptr) << "nothing loaded yet";
     ASSERT_TRUE(load(hex(kVersion106)));
     EXPECT_EQ(m()->createParticleGroupByName("nope"), nullptr);
+    EXPECT_EQ(ParticleSystemQuadExtend::createWithExtendParticalDataNamePath("nope"), nullptr);
     // A record without layers gives an empty group whose counters stay 0.
     kx::ParticleGroup* g2 = m()->createParticleGroupByName("g2");
     ASSERT_NE(g2, nullptr);
