@@ -186,4 +186,50 @@ TEST_F(PathTest, AnEmittersRecordPathOnlyPlacesItsParameterSetsPathMovesIt) {
     EXPECT_GT(moving->getPosition().x, 20);
 }
 
+TEST(PathTextTest, TheEditorsTextFormReplacesTheSegments) {
+    // 47 fields, then the events: a curve eased 10 with a relative rotation
+    // and a skew; then a segment of too few fields; then a straight move
+    // whose events do not come in fives.
+    const std::string curve =
+        "1&1.5&0.25&10&10&20&0&1&2&0&1&1&0&0&0&0&2&2&0&0&0&0&1&1&3&90&0&0&5&0&0&0&0&0&1&1&1&0&0&0&0&1&2&5&6&"
+        "0.5&0.5&"
+        "1#boom#7#2.5#s.mp3#0##0#0#tick.mp3";
+    const std::string moveWithOddEvents =
+        "0&1&0&0&3&4&5&0&0&0&0&0&0&0&0&0&0&0&0&0&0&0&0&0&0&0&0&0&0&0&0&0&0&0&0&"
+        "0&0&0&0&0&0&0&0&0&0&0&0&1#a#2";
+    kx::PathData path;
+    path.points.resize(3);
+    path.parseStringToPathPointData(curve + "|0&1&2|" + moveWithOddEvents);
+    ASSERT_EQ(path.points.size(), 2u);
+    const kx::PathPointData& a = path.points[0];
+    EXPECT_EQ(a.kind, 1);
+    EXPECT_FLOAT_EQ(a.duration, 1.5f);
+    EXPECT_FLOAT_EQ(a.durationSpread, 0.25f);
+    EXPECT_EQ(a.moveEaseType, 10);
+    EXPECT_EQ(a.endPoint, Vec3(10, 20, 0));
+    EXPECT_EQ(a.endSpread, Vec3(1, 2, 0));
+    EXPECT_EQ(a.control1, Vec3(1, 1, 0));
+    EXPECT_EQ(a.control2, Vec3(2, 2, 0));
+    EXPECT_TRUE(a.rotation.isRelative);
+    EXPECT_TRUE(a.rotation.isEnabled);
+    EXPECT_EQ(a.rotation.easeType, 3);
+    EXPECT_EQ(a.rotation.value, Vec3(90, 0, 0));
+    EXPECT_EQ(a.rotation.spread, Vec3(5, 0, 0));
+    EXPECT_FALSE(a.scale.isEnabled);
+    EXPECT_EQ(a.scale.value, Vec3(1, 1, 1));
+    EXPECT_TRUE(a.skew.isEnabled);
+    EXPECT_EQ(a.skew.easeType, 2);
+    EXPECT_EQ(a.skew.value, Vec2(5, 6));
+    EXPECT_EQ(a.skew.spread, Vec2(0.5f, 0.5f));
+    ASSERT_EQ(a.events.size(), 2u);
+    EXPECT_EQ(a.events[0].type, 1);
+    EXPECT_EQ(a.events[0].groupName, "boom");
+    EXPECT_EQ(a.events[0].intValue, 7);
+    EXPECT_FLOAT_EQ(a.events[0].floatValue, 2.5f);
+    EXPECT_EQ(a.events[0].soundName, "s.mp3");
+    EXPECT_EQ(a.events[1].soundName, "tick.mp3");
+    EXPECT_EQ(path.points[1].endPoint, Vec3(3, 4, 5));
+    EXPECT_TRUE(path.points[1].events.empty());
+}
+
 }  // namespace
