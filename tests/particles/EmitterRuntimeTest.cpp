@@ -281,6 +281,22 @@ TEST_F(EmitterRuntimeTest, RepeatsLoopsAndStopDecideWhenAnEmitterFinishes) {
     EXPECT_EQ(e->getParticleCount(), 1);
 }
 
+TEST_F(EmitterRuntimeTest, AnEmitterThatRemovesItselfInItsUpdateIsNotTouchedAfter) {
+    // Held by nothing but the scene: its own update drops the last reference
+    // (run it under the sanitizers).
+    loadSet("gone", "\"total\": 4, \"duration\": 0.1, \"loop\": false, \"autoRemove\": true",
+            timelines({held("ParticleCount", 4), held("Life", 0.05), held("StartSize", 4)}));
+    ParticleSystemQuadExtend* e = addEmitter("gone");
+    int finished = 0;
+    e->setFinishedCallback([&] { ++finished; });
+    engine::AutoreleasePool::instance().clear();
+    for (int i = 0; i < 30 && scene->getChildrenCount() > 0; ++i) step(1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_TRUE(ParticleSystemExtend::getAllInstances().empty());
+    step(3);
+}
+
 TEST_F(EmitterRuntimeTest, AParticleEventAtHalfLifeFiresOncePerParticle) {
     load(file(group("g", layer("l", emitter("e",
                                             "\"total\": 5, \"duration\": 10, \"continuous\": false, "
