@@ -20,6 +20,7 @@
 #include "qorCore/data/MultiLanguageManager.h"
 #include "qorCore/data/SoundManager.h"
 #include "qorCore/particle/ExtendParticleDataManager.h"
+#include "qorCore/particle/ParticleGroup.h"
 #include "qorCore/ui/UIManager.h"
 // The game's player data holds the vibration switch; these helpers are the game's.
 #include "playerdata/uiData.h"
