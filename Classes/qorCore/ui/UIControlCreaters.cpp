@@ -4,6 +4,8 @@
 #include "qorCore/ui/UIBase.h"
 #include "qorCore/ui/UIManager.h"
 #include "qorCore/widgets/UICheckBox.h"
+#include "qorCore/widgets/UIJoyStick.h"
+#include "qorCore/widgets/UIJoyStickWithFourButton.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
 
 namespace kx {
@@ -15,6 +17,8 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
         std::vector<UIControlCreaterEntry> rows;
         for (int id = 0; id <= 23; ++id) rows.push_back({id, makeUIControlCreater<UIBase>()});
         rows[5].creater = makeUIControlCreater<UICheckBox>();
+        rows[10].creater = makeUIControlCreater<UIJoyStick>();
+        rows[14].creater = makeUIControlCreater<UIJoyStickWithFourButton>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
         return rows;
     }();
