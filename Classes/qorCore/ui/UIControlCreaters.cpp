@@ -7,6 +7,7 @@
 #include "qorCore/widgets/UIJoyStick.h"
 #include "qorCore/widgets/UIJoyStickWithFourButton.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
+#include "qorCore/widgets/UISlider.h"
 
 namespace kx {
 
@@ -18,6 +19,7 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
         for (int id = 0; id <= 23; ++id) rows.push_back({id, makeUIControlCreater<UIBase>()});
         rows[5].creater = makeUIControlCreater<UICheckBox>();
         rows[10].creater = makeUIControlCreater<UIJoyStick>();
+        rows[11].creater = makeUIControlCreater<UISlider>();
         rows[14].creater = makeUIControlCreater<UIJoyStickWithFourButton>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
         return rows;
