@@ -237,6 +237,8 @@ TEST_F(JoystickTest, ALitPadShowsItsLitAction) {
     move(at(kPads, 90, 80));
     stepTicks(p, 1);
     EXPECT_TRUE(p->isPadLit(1));
+    EXPECT_EQ(p->getPad(1)->getPlayer()->getActionID(), 3);  // a + 2k + 1 while lit
+    EXPECT_EQ(p->getPad(0)->getPlayer()->getActionID(), 0);
     up(kPads);
     stepTicks(p, 1);
     EXPECT_EQ(p->getPad(1)->getPlayer()->getActionID(), 2);
