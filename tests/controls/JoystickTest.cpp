@@ -153,12 +153,16 @@ TEST_F(JoystickTest, ReadingsOnTheRimAndInEveryDirection) {
 
 TEST_F(JoystickTest, TheThumbHalvesItsDistanceToTheTargetEveryFrame) {
     UIJoyStick* s = stick<UIJoyStick>("stick");
+    engine::Node* second = engine::Node::create();
+    second->setPosition(kStick);
+    s->setSecondThumb(second);
     down(kStick);
     move(kStick + Vec2(300, 0));  // the target is on the rim: 200 to the right
     const float expected[] = {100, 150, 175, 187.5f};
     for (float x : expected) {
         et::step(1);
         EXPECT_FLOAT_EQ(s->getThumb()->getPositionX() - kStick.x, x);
+        EXPECT_FLOAT_EQ(second->getPositionX() - kStick.x, x);
     }
     up(kStick + Vec2(300, 0));
     et::step(1);
