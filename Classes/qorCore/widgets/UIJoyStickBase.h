@@ -26,7 +26,7 @@ namespace kx {
 // in that space and take a touch within r of the centre on either axis.
 // The one-finger handlers compare the touch's GL location with the centre.
 //
-// Slots (the stick's Part): 0 unread, 1 enter action, 2 out action,
+// Slots: 0 unread, 1 enter action, 2 out action,
 // 3 virtual joystick id (-1: none).
 class UIJoyStickBase : public UIBase {
 public:
