@@ -3,7 +3,11 @@
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/ui/UIBase.h"
 #include "qorCore/ui/UIManager.h"
+#include "qorCore/widgets/UICheckBox.h"
+#include "qorCore/widgets/UIJoyStick.h"
+#include "qorCore/widgets/UIJoyStickWithFourButton.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
+#include "qorCore/widgets/UISlider.h"
 
 namespace kx {
 
@@ -13,6 +17,10 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
     static const std::vector<UIControlCreaterEntry> table = [] {
         std::vector<UIControlCreaterEntry> rows;
         for (int id = 0; id <= 23; ++id) rows.push_back({id, makeUIControlCreater<UIBase>()});
+        rows[5].creater = makeUIControlCreater<UICheckBox>();
+        rows[10].creater = makeUIControlCreater<UIJoyStick>();
+        rows[11].creater = makeUIControlCreater<UISlider>();
+        rows[14].creater = makeUIControlCreater<UIJoyStickWithFourButton>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
         return rows;
     }();
