@@ -3,6 +3,7 @@
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/ui/UIBase.h"
 #include "qorCore/ui/UIManager.h"
+#include "qorCore/widgets/UIAniBox.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
 
 namespace kx {
@@ -13,6 +14,7 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
     static const std::vector<UIControlCreaterEntry> table = [] {
         std::vector<UIControlCreaterEntry> rows;
         for (int id = 0; id <= 23; ++id) rows.push_back({id, makeUIControlCreater<UIBase>()});
+        rows[0].creater = makeUIControlCreater<UIAniBox>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
         return rows;
     }();
