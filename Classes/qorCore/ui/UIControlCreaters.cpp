@@ -4,6 +4,7 @@
 #include "qorCore/ui/UIBase.h"
 #include "qorCore/ui/UIManager.h"
 #include "qorCore/widgets/UIAniBox.h"
+#include "qorCore/widgets/UIButton.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
 
 namespace kx {
@@ -15,6 +16,7 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
         std::vector<UIControlCreaterEntry> rows;
         for (int id = 0; id <= 23; ++id) rows.push_back({id, makeUIControlCreater<UIBase>()});
         rows[0].creater = makeUIControlCreater<UIAniBox>();
+        rows[1].creater = makeUIControlCreater<UIButton>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
         return rows;
     }();
