@@ -5,6 +5,7 @@
 #include "qorCore/ui/UIManager.h"
 #include "qorCore/widgets/UIAniBox.h"
 #include "qorCore/widgets/UIButton.h"
+#include "qorCore/widgets/UICheckBox.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
 
 namespace kx {
@@ -17,6 +18,7 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
         for (int id = 0; id <= 23; ++id) rows.push_back({id, makeUIControlCreater<UIBase>()});
         rows[0].creater = makeUIControlCreater<UIAniBox>();
         rows[1].creater = makeUIControlCreater<UIButton>();
+        rows[5].creater = makeUIControlCreater<UICheckBox>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
         return rows;
     }();
