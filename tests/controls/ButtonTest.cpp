@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "qorCore/animation/AniPlayer.h"
+#include "qorCore/widgets/ControlManager.h"
 #include "qorCore/widgets/UIButton.h"
 #include "tests/controls/AniBoxFixture.h"
 
@@ -34,7 +35,7 @@ const char* kControls = R"([
     {"element": "one", "type": "T1", "values": [0, 0, 1, -1, -1, 0, 3, 1, 1, 0, 1]},
     {"element": "multi", "type": "T1", "values": [0, 0, -1, -1, -1, 1, -1, 1, 0, 0, 0]}]},
   {"name": "looks", "controls": [
-    {"element": "shrink", "type": "T1", "values": [0, -1, -1, -1, -1, 0, -1, -1, 1, 0, 0]},
+    {"element": "shrink", "type": "T1", "values": [0, -1, -1, -1, -1, 0, 2, -1, 1, 0, 0]},
     {"element": "once", "type": "T1", "values": [0, -1, -1, -1, -1, 0, -1, -1, 1, 1, 0]},
     {"element": "loop", "type": "T1", "values": [0, -1, -1, -1, -1, 0, -1, -1, 1, 2, 0]},
     {"element": "acted", "type": "T1", "values": [0, -1, -1, 0, 1, 0, -1, -1, 1, 1, 0]},
@@ -324,7 +325,7 @@ TEST_F(ButtonTest, RefusedByUserTouchAndTouchMask) {
 
 TEST_F(ButtonTest, TheTickIsScheduledByTheFirstTouchingDoubleOrHoldCallback) {
     UIBase* looks = show("looks");
-    UIButton* shrink = button(looks, "shrink");
+    UIButton* shrink = button(looks, "nine");
     EXPECT_FALSE(shrink->isUpdateScheduled());
     et::step(10);
     EXPECT_EQ(shrink->getTickCount(), 0);
@@ -333,6 +334,48 @@ TEST_F(ButtonTest, TheTickIsScheduledByTheFirstTouchingDoubleOrHoldCallback) {
     EXPECT_FLOAT_EQ(shrink->getHoldDelay(), 0.2f);
     stepTicks(shrink, 2);
     EXPECT_EQ(shrink->getTickCount(), 2);
+}
+
+TEST_F(ButtonTest, AVirtualButtonReportsItsTouchesToTheController) {
+    kx::ControlManager* pad = kx::SingletonT<kx::ControlManager>::getInstance();
+    pad->initButtonControlCount(3);
+    UIBase* looks = show("looks");
+    UIButton* shrink = button(looks, "shrink");
+    EXPECT_EQ(shrink->getVirtualButtonID(), 2);
+    EXPECT_TRUE(shrink->isUpdateScheduled());  // its touching report needs the tick
+    using S = kx::ControlManager;
+    auto states = [pad] {
+        std::string flags;
+        for (S::ControlState s : {S::kDouble, S::kPressed, S::kReleased, S::kHeld, S::kIdle})
+            flags += pad->testButtonState(2, s) ? '1' : '0';
+        return flags;
+    };
+    const engine::Vec2 centre(100, 1230);
+    et::touchDown(centre);
+    EXPECT_EQ(states(), "00001");  // the pulse comes next frame
+    et::step(1);
+    EXPECT_EQ(states(), "01000");
+    stepTicks(shrink, 1);
+    EXPECT_EQ(states(), "00010");  // held on the tick
+    et::touchUp(centre);
+    EXPECT_EQ(states(), "00000");  // held off at once
+    et::step(1);
+    EXPECT_EQ(states(), "00100");
+    et::step(1);
+    EXPECT_EQ(states(), "00001");
+    // A second tap within 4 ticks reports a double.
+    et::tap(centre);
+    et::step(1);
+    EXPECT_EQ(states()[0], '1');
+    // A form's own callback replaces that kind's report.
+    et::step(3);
+    shrink->setTouchEnterCallback([](UIBase*) {});
+    stepTicks(shrink, 6);
+    et::touchDown(centre);
+    et::step(1);
+    EXPECT_EQ(states()[1], '0');
+    et::touchUp(centre);
+    pad->initButtonControlCount(0);
 }
 
 TEST_F(ButtonTest, PressLookPerMode) {

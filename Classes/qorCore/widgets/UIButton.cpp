@@ -1,6 +1,8 @@
 #include "qorCore/widgets/UIButton.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "engine/actions/ActionTransform.h"
 #include "engine/runtime/Director.h"
@@ -12,6 +14,7 @@
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/SceneCommonDataManager.h"
 #include "qorCore/ui/UIManager.h"
+#include "qorCore/widgets/ControlManager.h"
 
 namespace kx {
 
@@ -75,9 +78,24 @@ void UIButton::initWith(const std::string& formName, const std::string& elementN
     setCascadeColorAndOpacityEnabled(true);
     initTouchListener(readIntSlot(record, kSlotSwallow) == 1);
     initActionsFromSlots(record, kSlotEnter, kSlotOut);
-    // Slot 6 names the button for the virtual controller, which this
-    // framework does not have yet: the id is kept, nothing reports to it.
     _virtualButtonId = hasSlot(record, kSlotVirtualButton) ? readIntSlot(record, kSlotVirtualButton) : -1;
+    if (_virtualButtonId >= 0) installVirtualButtonReports();
+}
+
+void UIButton::installVirtualButtonReports() {
+    const int id = _virtualButtonId;
+    auto report = [id](std::initializer_list<std::pair<ControlManager::ControlState, bool>> states) {
+        ControlManager* pad = SingletonT<ControlManager>::getInstance();
+        for (const auto& state : states) pad->setButtonState(id, state.first, state.second);
+    };
+    setTouchEnterCallback([report](UIBase*) { report({{ControlManager::kPressed, true}}); });
+    setTouchingCallback([report](UIBase*) { report({{ControlManager::kHeld, true}}); });
+    const UITouchCallback released = [report](UIBase*) {
+        report({{ControlManager::kHeld, false}, {ControlManager::kReleased, true}});
+    };
+    setTouchEndCallback(released);
+    setTouchCancelCallback(released);
+    setTouchDoubleCallback([report](UIBase*) { report({{ControlManager::kDouble, true}}); });
 }
 
 void UIButton::initWith(const std::string& fileStem, int32_t actionId, AniPlayState playState,

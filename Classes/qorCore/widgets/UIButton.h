@@ -34,7 +34,7 @@ namespace kx {
 // cancel of the tracked touch ends the press as a release outside does.
 //
 // Slots: 0-2 as the animation box, 3 press action, 4 release action, 5 touch
-// mode, 6 virtual button id (read; nothing reports it yet), 7 click action,
+// mode, 6 virtual button id (-1 none), 7 click action,
 // 8 the one-finger listener swallows when 1, 9 press-look mode (0 shrink,
 // 1 pressed animation once, 2 pressed animation looped; optional, stand-alone
 // only), 10 language pictures when 1 (optional, stand-alone only).
@@ -97,6 +97,11 @@ public:
 
 private:
     void initTouchListener(bool swallow);
+    // The button's own callbacks report to the virtual controller under its
+    // id: enter pressed, touching held, end and cancel not held and
+    // released, double double. A form's own callback of a kind replaces that
+    // kind's report.
+    void installVirtualButtonReports();
     void scheduleTick();
     bool touchInside(const engine::Touch* touch) const;
     bool isBusyWithEnterOrOut() const;
