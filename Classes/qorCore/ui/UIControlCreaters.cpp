@@ -6,6 +6,8 @@
 #include "qorCore/widgets/UIAniBox.h"
 #include "qorCore/widgets/UIButton.h"
 #include "qorCore/widgets/UICheckBox.h"
+#include "qorCore/widgets/UICheckBoxGroup.h"
+#include "qorCore/widgets/UIMultiLayerCheckBoxGroup.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
 
 namespace kx {
@@ -19,6 +21,8 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
         rows[0].creater = makeUIControlCreater<UIAniBox>();
         rows[1].creater = makeUIControlCreater<UIButton>();
         rows[5].creater = makeUIControlCreater<UICheckBox>();
+        rows[6].creater = makeUIControlCreater<UICheckBoxGroup>();
+        rows[7].creater = makeUIControlCreater<UIMultiLayerCheckBoxGroup>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
         return rows;
     }();
