@@ -9,6 +9,7 @@
 #include "qorCore/widgets/UICheckBoxGroup.h"
 #include "qorCore/widgets/UIMultiLayerCheckBoxGroup.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
+#include "qorCore/widgets/UISkillButton.h"
 
 namespace kx {
 
@@ -23,6 +24,7 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
         rows[5].creater = makeUIControlCreater<UICheckBox>();
         rows[6].creater = makeUIControlCreater<UICheckBoxGroup>();
         rows[7].creater = makeUIControlCreater<UIMultiLayerCheckBoxGroup>();
+        rows[9].creater = makeUIControlCreater<UISkillButton>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
         return rows;
     }();
