@@ -378,6 +378,29 @@ TEST_F(ButtonTest, AVirtualButtonReportsItsTouchesToTheController) {
     pad->initButtonControlCount(0);
 }
 
+TEST_F(ButtonTest, CodeBuiltButtonsFromAStemOrFromDataIndexes) {
+    // From a stem: that animation, a swallowing one-finger listener.
+    UIButton* byStem = UIButton::create();
+    byStem->initWith("idle", 0, kx::AniPlayStateLoop, 0);
+    ASSERT_NE(byStem->getAniPlayer(), nullptr);
+    EXPECT_EQ(byStem->getAniPlayer()->getPlayer()->getClassID(), 1);
+    EXPECT_TRUE(byStem->isSwallowTouches());
+    // From the indexes of "looks"/"shrink": its block's animation and place.
+    const auto& index = ui()->getUIDataIndexByName("looks", "shrink");
+    UIButton* byIndex = UIButton::create();
+    byIndex->initWith(index.formIndex, index.elementIndex, 1);
+    ASSERT_NE(byIndex->getAniPlayer(), nullptr);
+    EXPECT_EQ(byIndex->getAniPlayer()->getPlayer()->getActionID(), 1);
+    EXPECT_EQ(byIndex->getPosition(), engine::Vec2(100, 1230));
+    EXPECT_EQ(byIndex->getContentSize(), engine::Size(200, 100));
+    EXPECT_NE(byIndex->getMultiTouchListener(), nullptr);
+    scene->addChild(byIndex, 5);
+    int ends = 0;
+    byIndex->setTouchEndCallback([&ends](UIBase*) { ++ends; });
+    et::tap(engine::Vec2(150, 1250));
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(ButtonTest, PressLookPerMode) {
     UIBase* looks = show("looks");
     auto centre = [](float y) { return engine::Vec2(100, 1280 - (y + 50)); };

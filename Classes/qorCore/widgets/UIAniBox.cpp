@@ -133,6 +133,7 @@ void UIAniBox::initWith(int32_t formIndex, int32_t controlIndex) {
     const engine::Rect rect(block(UIManager::kRectX), block(UIManager::kRectY), block(UIManager::kRectWidth),
                             block(UIManager::kRectHeight));
     setBlockRect(rect);
+    setContentSize(rect.size);
     placeByAnchor(rect, false);
     if (block(UIManager::kHidden) == 1) setVisible(false);
 }
