@@ -48,16 +48,21 @@ protected:
     void SetUp() override {
         start(540, 1200);
         view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::SHOW_ALL);
-        // The sample pack's clips serve as looks.
+        // The sample pack's clips serve as looks, with their packed pictures.
         engine::FileUtils::getInstance()->addSearchPath(GAME_ASSETS_DIR);
+        kx::GlobleConfig* config = kx::SingletonT<kx::GlobleConfig>::getInstance();
+        savedPacked = config->packedImage;
+        config->packedImage = true;
         // Type 24 is a plain container placed from its block (no default
         // creator has that id).
         ui()->registerUIControlCreateFunc(kPlainType, kx::makeUIControlCreater<UIBase>());
     }
     void TearDown() override {
         ui()->registerUIControlCreateFunc(kPlainType, nullptr);
+        kx::SingletonT<kx::GlobleConfig>::getInstance()->packedImage = savedPacked;
         UICoreTest::TearDown();
     }
+    bool savedPacked = false;
     static constexpr int kPlainType = 24;
 
     // Loads a layout and its records (the catalogue above).

@@ -7,9 +7,12 @@
 #include "qorCore/widgets/UIButton.h"
 #include "qorCore/widgets/UICheckBox.h"
 #include "qorCore/widgets/UICheckBoxGroup.h"
+#include "qorCore/widgets/UIJoyStick.h"
+#include "qorCore/widgets/UIJoyStickWithFourButton.h"
 #include "qorCore/widgets/UIMultiLayerCheckBoxGroup.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
 #include "qorCore/widgets/UISkillButton.h"
+#include "qorCore/widgets/UISlider.h"
 
 namespace kx {
 
@@ -25,6 +28,9 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
         rows[6].creater = makeUIControlCreater<UICheckBoxGroup>();
         rows[7].creater = makeUIControlCreater<UIMultiLayerCheckBoxGroup>();
         rows[9].creater = makeUIControlCreater<UISkillButton>();
+        rows[10].creater = makeUIControlCreater<UIJoyStick>();
+        rows[11].creater = makeUIControlCreater<UISlider>();
+        rows[14].creater = makeUIControlCreater<UIJoyStickWithFourButton>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
         return rows;
     }();

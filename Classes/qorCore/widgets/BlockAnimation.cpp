@@ -8,12 +8,13 @@
 
 namespace kx {
 
-AniPlayer* createBlockAniPlayer(const UIBase* widget, int idType, bool followLanguage) {
+AniPlayer* createBlockAniPlayer(const UIBase* widget, int idType, bool followLanguage, int actionOffset) {
     if (!widget) return nullptr;
     const int uiAniId = widget->getBlockData(idType);
-    const int action = widget->getBlockData(idType + 1);
+    int action = widget->getBlockData(idType + 1);
     const int sequence = widget->getBlockData(idType + 2);
     if (uiAniId < 0 || action < 0) return nullptr;
+    action += actionOffset;
     const std::string& stem = SingletonT<UIManager>::getInstance()->getAniFileNameByUIAniID(uiAniId);
     AniPlayer* player =
         sequence == -1

@@ -14,7 +14,8 @@ class UIBase;
 // negative, or when the animation has no files.
 //
 // With `followLanguage` the player's pictures (or skin) follow the current
-// language, as the shell's own players do.
-AniPlayer* createBlockAniPlayer(const UIBase* widget, int idType, bool followLanguage);
+// language, as the shell's own players do. `actionOffset` is added to the
+// block's action id (the four-pad stick's pads share one block animation).
+AniPlayer* createBlockAniPlayer(const UIBase* widget, int idType, bool followLanguage, int actionOffset = 0);
 
 }  // namespace kx

@@ -39,8 +39,9 @@ class UIAniBox : public CreateSimpleT<UIAniBox, UIBase> {
 public:
     enum EditorAniID : int32_t { kMainAni = 0, kSecondAni = 1, kThirdAni = 2 };
     enum BoxTouchMode : int32_t { kTouchNone = 0, kTouchTapArea = 1, kTouchModal = 2 };
-    // 0 loop; 1 once, stopping on the last frame; 2 once, then the second
-    // animation loops; 3 once, then the second animation plays once.
+    // 0 loop (a frozen frame of the block stays frozen); 1 once, stopping on
+    // the last frame; 2 once, then the second animation loops; 3 once, then
+    // the second animation plays once.
     enum PlayMode : int32_t {
         kPlayLoop = 0,
         kPlayOnce = 1,
