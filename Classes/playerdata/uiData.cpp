@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "app/CommonTools.h"
 #include "board/GuideManager.h"
 #include "bridge/DcUtil.h"
 #include "bridge/SDKConfig.h"
@@ -14,7 +15,6 @@
 #include "playerdata/DayNumber.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/SoundManager.h"
-#include "qorCore/ui/CommonTools.h"
 #include "qorCore/ui/UIManager.h"
 #include "rundata/RunDataRecords.h"
 #include "rundata/Tools.h"

@@ -3,9 +3,9 @@
 // helpers that reach its player.
 #include <memory>
 
+#include "app/CommonTools.h"
 #include "engine/scene/Sprite.h"
 #include "qorCore/animation/AniPlayer.h"
-#include "qorCore/ui/CommonTools.h"
 #include "qorCore/widgets/UIAniBox.h"
 #include "tests/controls/AniBoxFixture.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/CommonTools.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/SettingsStore.h"
 #include "qorCore/data/SoundManager.h"
-#include "qorCore/ui/CommonTools.h"
 #include "tests/support/JvmFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PlayerDataFixture.h"

@@ -3,6 +3,7 @@
 // particle and the coin flight.
 #include <climits>
 
+#include "app/CommonTools.h"
 #include "engine/base/Random.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -10,7 +11,6 @@
 #include "engine/scene/Layer.h"
 #include "qorCore/data/SoundManager.h"
 #include "qorCore/particle/ExtendParticleDataManager.h"
-#include "qorCore/ui/CommonTools.h"
 #include "tests/uicore/UICoreFixture.h"
 
 namespace uicore_test {

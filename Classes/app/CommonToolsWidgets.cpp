@@ -1,7 +1,7 @@
 // The common helpers that reach into widgets: an animation box's player and
 // a button's enabling.
+#include "app/CommonTools.h"
 #include "qorCore/animation/AniPlayer.h"
-#include "qorCore/ui/CommonTools.h"
 #include "qorCore/widgets/UIAniBox.h"
 
 kx::AniPlayer* CommonTools::getAnimation(kx::UIBase* control) {

@@ -1,4 +1,4 @@
-#include "qorCore/ui/CommonTools.h"
+#include "app/CommonTools.h"
 
 #include <algorithm>
 #include <climits>
