@@ -231,12 +231,6 @@ bool UIAniBox::touchInside(const engine::Touch* touch) const {
     return touch && getTouchRectInWorldTransform().containsPoint(touch->getLocation());
 }
 
-bool UIAniBox::isShownWithAncestors() const {
-    for (const engine::Node* node = this; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
 void UIAniBox::applyPictureScale() {
     if (!_player) return;
     _player->setScaleX(_scaleX);

@@ -93,8 +93,6 @@ public:
     bool isLanguagePictures() const { return _languagePictures; }
     bool isRestartWhenShown() const { return _restartWhenShown; }
     void setRestartWhenShown(bool restart) { _restartWhenShown = restart; }
-    // Shown on screen: the box and every ancestor visible.
-    bool isShownWithAncestors() const;
 
     // The player takes the value; showing restarts its initial action while
     // restart-when-shown is set; then the box takes it.

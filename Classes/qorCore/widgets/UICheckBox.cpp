@@ -226,12 +226,6 @@ void UICheckBox::setAnchorType(UIAnchorType type) {
 
 // --- touch -----------------------------------------------------------------------
 
-bool UICheckBox::isShownWithAncestors() const {
-    for (const engine::Node* node = this; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
 bool UICheckBox::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!touch || !isShownWithAncestors() || !isTouchMaskAccepted() || touch->getId() != 0) return false;
     if (getActionByTag(kEnterActionTag) || getActionByTag(kOutActionTag)) return false;

@@ -85,10 +85,6 @@ public:
     void setPosition(const engine::Vec2& position) override;
     using UIBase::setPosition;
 
-    // Shown on screen: the box and every ancestor visible. A box in a hidden
-    // container must not take taps on a screen that shows nothing of it.
-    bool isShownWithAncestors() const;
-
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
