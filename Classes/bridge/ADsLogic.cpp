@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/PlayerDataHooks.h"
 #include "bridge/CorvanSDK.h"
 #include "engine/base/Log.h"
+#include "playerdata/uiData.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/ui/UIBase.h"
 #include "qorCore/ui/UIManager.h"
@@ -14,6 +14,7 @@ const char* const kTag = "ADsLogic";
 const char* const kVideoForm = "video";
 
 kx::UIManager* ui() { return kx::SingletonT<kx::UIManager>::getInstance(); }
+uiData* player() { return kx::SingletonT<uiData>::getInstance(); }
 void fire(const char* event) { ui()->callUIRefreshFunctionsWithName(event, true); }
 }  // namespace
 
@@ -33,19 +34,18 @@ void ADsLogic::showRewardAd(const char* tag, int rewardType) {
 
 void ADsLogic::onRewardAdResult(bool ok, int rewardType) {
     if (!ok) return;
-    PlayerDataHooks& player = PlayerDataHooks::get();
     switch (rewardType) {
         case 0:
-            player.addRotatingCoin(1, true);
+            player()->addRotatingCoin(1, true);
             CorvanSDK::trackEvent("tipsStoreFreeVideo");
             fire("freeCoinAni");
             fire("RefreshShowVideo");
             break;
         case 1:
-            player.addBombCount(1, true);
+            player()->addBombCount(1, true);
             break;
         case 2:
-            player.addRotatingCoin(1, true);
+            player()->addRotatingCoin(1, true);
             break;
         case 3:
             CorvanSDK::trackEvent("gift_ad_success");
@@ -56,7 +56,7 @@ void ADsLogic::onRewardAdResult(bool ok, int rewardType) {
             fire("ReviveCallback");
             break;
         case 6:
-            player.addHammerCount(1, true);
+            player()->addHammerCount(1, true);
             break;
         case 7:
             fire("ChallengeTips");

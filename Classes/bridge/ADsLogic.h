@@ -10,8 +10,9 @@
 // "RefreshScoreAward" (the reward forms); 4 nothing; 5 "round_revived" and
 // "ReviveCallback"; 6 a hammer; 7 "ChallengeTips"; 8-10
 // "GetChallengeAdAwardFirst", "...Second", "...Third" (the challenge's hint
-// and video boxes). The props go through PlayerDataHooks; the forms and the
-// challenge listen to the events. A false result or another type grants
+// and video boxes). The props go to the player data (`uiData`), whose adders
+// save and fire their own refresh events; the forms and the challenge listen
+// to the events. A false result or another type grants
 // nothing. A reward rests on the SDK's watched flag alone.
 class ADsLogic {
 public:

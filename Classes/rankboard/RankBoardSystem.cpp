@@ -7,7 +7,6 @@
 #include <iterator>
 #include <utility>
 
-#include "app/PlayerDataHooks.h"
 #include "app/ServiceAddresses.h"
 #include "bridge/CorvanSDK.h"
 #include "bridge/SDKConfig.h"
@@ -19,6 +18,7 @@
 #include "engine/platform/HttpForm.h"
 #include "engine/platform/HttpRequest.h"
 #include "engine/platform/JsonText.h"
+#include "playerdata/uiData.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/ui/UIManager.h"
 #include "rankboard/Http.h"
@@ -44,7 +44,8 @@ const Request* requestOf(RankBoardSystem::RequestCommand command) {
     return i >= 0 && i < static_cast<int>(std::size(kRequests)) ? &kRequests[i] : nullptr;
 }
 
-int highestScore() { return PlayerDataHooks::get().getHighestScore(); }
+uiData* player() { return kx::SingletonT<uiData>::getInstance(); }
+int highestScore() { return player()->HighestScore; }
 
 void logFailure(const std::string& text) {
     ENGINE_LOGW(kTag, "----------RankBoardSystem : %s", text.c_str());
@@ -69,7 +70,7 @@ void RankBoardSystem::destroyInstance() {
 
 void RankBoardSystem::load() {
     initDefaultNameList();
-    _firstPopNickName = PlayerDataHooks::get().getFirstPopNickName();
+    _firstPopNickName = player()->IsFirstPopNickName;
     _uid = SDKConfig::uuid;
     initCountryCode();
 }
@@ -118,7 +119,8 @@ void RankBoardSystem::onCountryCode(const engine::HttpResponse& response) {
         ENGINE_LOGW(kTag, "getCountryCode: the reply holds no \"countryCode\" text, keeping %s: %s",
                     excerpt(_countryCode).c_str(), excerpt(body).c_str());
     }
-    PlayerDataHooks::get().setCountryCode(_countryCode);
+    // In memory: it reaches the store with the player data's next save.
+    player()->UserDefault_CountryCode = _countryCode;
     _isCountryCodeReady = true;
     if (!_isRegistered) registerUserInfo();
 }
@@ -346,7 +348,7 @@ bool RankBoardSystem::parseUserInfo(const std::string& text, bool local) {
 
 void RankBoardSystem::setFirstPopNickName(bool value) {
     _firstPopNickName = value;
-    PlayerDataHooks::get().setFirstPopNickName(value);
+    player()->IsFirstPopNickName = value;  // in memory, no save
 }
 
 std::string RankBoardSystem::randomFormDefaultName() const {

@@ -2,8 +2,9 @@
 
 #include <rapidjson/document.h>
 
-#include "app/PlayerDataHooks.h"
 #include "engine/platform/JsonText.h"
+#include "playerdata/uiData.h"
+#include "qorCore/base/SingletonT.h"
 #include "rankboard/RankBoardSystem.h"
 
 using rapidjson::Utils;
@@ -24,9 +25,9 @@ bool UserInfoRemote::write(rapidjson::Value& value, Utils::Allocator& allocator)
 
 void UserInfoRemote::updateData() {
     countryCode = RankBoardSystem::getInstance()->getCountryCode();
-    PlayerDataHooks& player = PlayerDataHooks::get();
-    nick = player.getNickName();
-    score = player.getHighestScore();
+    const uiData* player = kx::SingletonT<uiData>::getInstance();
+    nick = player->UserDefault_NickName;
+    score = player->HighestScore;
 }
 
 std::string UserInfoRemote::praseJson() {

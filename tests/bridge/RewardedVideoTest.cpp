@@ -7,15 +7,16 @@
 
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/PlayerDataHooks.h"
 #include "bridge/UIFormVideo.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/TempFiles.h"
+#include "playerdata/uiData.h"
 #include "qorCore/action/CorvanActionCreater.h"
 #include "qorCore/action/CorvanActionDataManager.h"
 #include "qorCore/base/GlobleConfig.h"
@@ -25,19 +26,32 @@
 #include "qorCore/ui/UIManager.h"
 #include "tests/bridge/BridgeFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PlayerDataFixture.h"
 
 namespace bridgetest {
 namespace {
 
-const char* const kEvents[] = {
-    "freeCoinAni",   "RefreshShowVideo",         "RefreshScoreAward",         "ReviveCallback",
-    "ChallengeTips", "GetChallengeAdAwardFirst", "GetChallengeAdAwardSecond", "GetChallengeAdAwardThird"};
+const char* const kEvents[] = {"freeCoinAni",
+                               "RefreshShowVideo",
+                               "RefreshScoreAward",
+                               "ReviveCallback",
+                               "ChallengeTips",
+                               "GetChallengeAdAwardFirst",
+                               "GetChallengeAdAwardSecond",
+                               "GetChallengeAdAwardThird",
+                               "RefreshRotatingCoin",
+                               "RefreshBombCount",
+                               "RefreshHammerCount",
+                               "RefreshBoxCount"};
+
+// The props a video can grant, by the settings key that stores each.
+const char* const kPropKeys[] = {"RotatingCoin", "BombCount", "HammerCount", "BoxCount"};
 
 kx::UIManager* ui() { return kx::SingletonT<kx::UIManager>::getInstance(); }
 kx::CorvanActionDataManager* actions() { return kx::SingletonT<kx::CorvanActionDataManager>::getInstance(); }
 
-// The pack's forms and actions in a running scene, the props counted through
-// the player-data hooks, every reward event counted.
+// The pack's forms and actions in a running scene, fresh player data loaded
+// from a store file of its own, every reward event counted.
 class RewardedVideoTest : public BridgeTest {
 protected:
     void SetUp() override {
@@ -62,10 +76,7 @@ protected:
         director->runWithScene(scene);
         engine::testing::step(1);
 
-        PlayerDataHooks& hooks = PlayerDataHooks::get();
-        hooks.addRotatingCoin = [this](int n, bool save) { grant("coin", n, save); };
-        hooks.addBombCount = [this](int n, bool save) { grant("bomb", n, save); };
-        hooks.addHammerCount = [this](int n, bool save) { grant("hammer", n, save); };
+        freshPlayerData();
         owner = kx::UIBase::create();
         for (const char* event : kEvents)
             ui()->registerUIRefreshFunctionWithName(event, owner.get(),
@@ -77,7 +88,7 @@ protected:
         ui()->resetSceneState();
         ui()->clearRefreshRegistries();
         owner.reset();
-        PlayerDataHooks::get().useDefaults();
+        testsupport::PlayerDataWorld::freshSingletons();
         BridgeTest::TearDown();
         engine::AutoreleasePool::instance().clear();
         engine::TextureCache::getInstance()->removeAllTextures();
@@ -86,10 +97,35 @@ protected:
         engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
     }
 
-    void grant(const std::string& what, int n, bool save) {
-        granted[what] += n;
-        saves += save ? 1 : 0;
-        grantThread = std::this_thread::get_id();
+    // The player data as a first start loads it from an empty store.
+    void freshPlayerData() {
+        testsupport::PlayerDataWorld::freshSingletons();
+        testsupport::player()->loadUserData();
+        before = counts();
+    }
+    static std::map<std::string, int> counts() {
+        const uiData& d = *testsupport::player();
+        return {{"RotatingCoin", d.RotatingCoin},
+                {"BombCount", d.BombCount},
+                {"HammerCount", d.HammerCount},
+                {"BoxCount", d.BoxCount}};
+    }
+    // What each prop gained since freshPlayerData, changed ones only.
+    std::map<std::string, int> granted() const {
+        std::map<std::string, int> out;
+        for (const auto& [key, n] : counts())
+            if (n != before.at(key)) out[key] = n - before.at(key);
+        return out;
+    }
+    // The props the store file holds after a restart, by key (absent keys
+    // left out).
+    static std::map<std::string, int> savedProps(const engine::testing::TempSettingsFile& file) {
+        file.reopen();
+        engine::SettingsStore* store = engine::SettingsStore::getInstance();
+        std::map<std::string, int> out;
+        for (const char* key : kPropKeys)
+            if (store->hasKey(key)) out[key] = store->getIntegerForKey(key);
+        return out;
     }
     // Steps frames (at most five seconds of game time) until the "video"
     // form has left the stage.
@@ -115,9 +151,8 @@ protected:
         return out;
     }
 
-    std::map<std::string, int> granted;
-    int saves = 0;
-    std::thread::id grantThread;
+    engine::testing::TempSettingsFile storeFile;
+    std::map<std::string, int> before;
     std::vector<std::string> fired;
     engine::RefPtr<kx::UIBase> owner;
     std::vector<std::string> savedRoots;
@@ -132,7 +167,9 @@ TEST_F(RewardedVideoTest, InitSetsOnlyTheRewardHolder) {
 }
 
 // Each reward type end to end: the form, the request, Java's answer, the
-// grant with its save, its events and its analytics.
+// grant with its save, its events and its analytics (the prop adders' own
+// refresh events and analytics included). Each case starts from an empty
+// store of its own.
 TEST_F(RewardedVideoTest, EachRewardTypeGrantsItsRewardThroughTheJvm) {
     struct Case {
         int type;
@@ -144,15 +181,15 @@ TEST_F(RewardedVideoTest, EachRewardTypeGrantsItsRewardThroughTheJvm) {
     const Case cases[] = {
         {0,
          true,
-         {{"coin", 1}},
-         {"freeCoinAni", "RefreshShowVideo"},
-         {"trackEvent(tipsStoreFreeVideo,default,default)"}},
-        {1, true, {{"bomb", 1}}, {}, {}},
-        {2, true, {{"coin", 1}}, {}, {}},
+         {{"RotatingCoin", 1}},
+         {"RefreshRotatingCoin", "freeCoinAni", "RefreshShowVideo"},
+         {"trackEvent(tips_received,value,1)", "trackEvent(tipsStoreFreeVideo,default,default)"}},
+        {1, true, {{"BombCount", 1}}, {"RefreshBombCount"}, {}},
+        {2, true, {{"RotatingCoin", 1}}, {"RefreshRotatingCoin"}, {"trackEvent(tips_received,value,1)"}},
         {3, true, {}, {"RefreshScoreAward"}, {"trackEvent(gift_ad_success,default,default)"}},
         {4, true, {}, {}, {}},
         {5, true, {}, {"ReviveCallback"}, {"trackEvent(round_revived,default,default)"}},
-        {6, true, {{"hammer", 1}}, {}, {}},
+        {6, true, {{"HammerCount", 1}}, {"RefreshHammerCount"}, {"trackEvent(hammer_click_free,value,1)"}},
         {7, true, {}, {"ChallengeTips"}, {}},
         {8, true, {}, {"GetChallengeAdAwardFirst"}, {}},
         {9, true, {}, {"GetChallengeAdAwardSecond"}, {}},
@@ -164,8 +201,8 @@ TEST_F(RewardedVideoTest, EachRewardTypeGrantsItsRewardThroughTheJvm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type) + (c.watched ? "" : " not watched"));
-        granted.clear();
-        saves = 0;
+        engine::testing::TempSettingsFile caseFile("case.sqlite");
+        freshPlayerData();
         fired.clear();
         JniHelper::callStaticVoidMethod(kCorvan, "clearCalls");
         JniHelper::callStaticVoidMethod(kCorvan, "setAutoReward", true, c.watched);
@@ -179,8 +216,13 @@ TEST_F(RewardedVideoTest, EachRewardTypeGrantsItsRewardThroughTheJvm) {
         engine::testing::step(1);  // the handler
         engine::testing::step(1);  // its deferred events
 
-        EXPECT_EQ(granted, c.granted);
-        EXPECT_EQ(saves, static_cast<int>(c.granted.size())) << "each grant saves";
+        EXPECT_EQ(granted(), c.granted);
+        const std::map<std::string, int> saved = savedProps(caseFile);
+        if (c.granted.empty()) {
+            EXPECT_TRUE(saved.empty()) << "nothing granted, nothing saved";
+        } else {
+            EXPECT_EQ(saved, counts()) << "each grant saves";
+        }
         EXPECT_EQ(fired, c.events);
         EXPECT_EQ(analytics(), c.analytics);
     }
@@ -210,11 +252,12 @@ TEST_F(RewardedVideoTest, TheResultRunsOnTheMainThreadOneFrameAfterJavasCall) {
 
     JniHelper::callStaticVoidMethod(kCorvan, "fireRewardResult", true, 2);
     awaitJava();  // Java's thread called the native and ended
-    EXPECT_TRUE(granted.empty()) << "the native only queues";
+    EXPECT_TRUE(granted().empty()) << "the native only queues";
     EXPECT_EQ(queued(), 1u);
+    // Java's thread has ended with the coin not granted, so the grant is
+    // made by this (the main) thread's frame.
     engine::testing::step(1);
-    EXPECT_EQ(granted, (std::map<std::string, int>{{"coin", 1}}));
-    EXPECT_EQ(grantThread, std::this_thread::get_id());
+    EXPECT_EQ(granted(), (std::map<std::string, int>{{"RotatingCoin", 1}}));
 }
 
 TEST_F(RewardedVideoTest, WithoutAVideoFormTheVideoIsRequestedAtOnceWithOneLine) {

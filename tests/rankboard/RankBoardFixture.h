@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/PlayerDataHooks.h"
 #include "app/ServiceAddresses.h"
 #include "bridge/SDKConfig.h"
 #include "engine/base/Clock.h"
@@ -13,6 +12,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/runtime/Director.h"
+#include "engine/testing/TempFiles.h"
+#include "playerdata/uiData.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/ui/UIBase.h"
 #include "qorCore/ui/UIManager.h"
@@ -20,6 +21,7 @@
 #include "rankboard/RankBoardSystem.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PlayerDataFixture.h"
 
 namespace rankboardtest {
 
@@ -29,17 +31,9 @@ using Fault = testsupport::LoopbackServer::Fault;
 constexpr const char* kUid = "5e1f0c2a-uid-of-the-player-77";
 constexpr const char* kAppId = "host app&x=1";
 
-// The player data the rank board reads, as plain fields.
-struct Player {
-    int highestScore = 0;
-    std::string nick;
-    bool firstPop = false;
-    std::string countryCode;
-};
-
-// A fresh rank client pointed at a loopback server, the player data on plain
-// fields, the clock fixed in mid-January 2026, the pack's files readable, the
-// list events counted, the log captured.
+// A fresh rank client pointed at a loopback server, fresh player data on a
+// store file of its own, the clock fixed in mid-January 2026, the pack's
+// files readable, the list events counted, the log captured.
 class RankBoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,12 +47,7 @@ protected:
         ServiceAddresses::geoIp = server.url(LoopbackServer::kGeoIp);
         Http::_tags.clear();
         RankBoardSystem::destroyInstance();
-        PlayerDataHooks& hooks = PlayerDataHooks::get();
-        hooks.getHighestScore = [this] { return player.highestScore; };
-        hooks.getNickName = [this] { return player.nick; };
-        hooks.getFirstPopNickName = [this] { return player.firstPop; };
-        hooks.setFirstPopNickName = [this](bool v) { player.firstPop = v; };
-        hooks.setCountryCode = [this](const std::string& code) { player.countryCode = code; };
+        testsupport::PlayerDataWorld::freshSingletons();
         owner = kx::UIBase::create();
         ui()->registerUIRefreshFunctionWithName(RankBoardSystem::kGlobalListEvent, owner.get(),
                                                 [this] { ++globalEvents; });
@@ -72,7 +61,7 @@ protected:
         ui()->clearRefreshRegistries();
         owner.reset();
         engine::Director::reset();
-        PlayerDataHooks::get().useDefaults();
+        testsupport::PlayerDataWorld::freshSingletons();
         Http::_tags.clear();
         SDKConfig::serverUrl.clear();
         SDKConfig::appid.clear();
@@ -106,7 +95,8 @@ protected:
 
     testsupport::LogCapture log;
     LoopbackServer server;
-    Player player;
+    engine::testing::TempSettingsFile storeFile;
+    uiData& player = *testsupport::player();
     engine::RefPtr<kx::UIBase> owner;
     int globalEvents = 0;
     int localEvents = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/JsonText.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/testing/TempFiles.h"
 #include "tests/rankboard/RankBoardFixture.h"
 #include "tests/support/JvmFixture.h"
@@ -27,8 +28,8 @@ std::string nickIn(const std::string& uinfo) {
 }
 
 TEST_F(RankBoardTest, RegisterPushAndBothPullsEndToEnd) {
-    player.highestScore = 1200;
-    player.nick = "bob";
+    player.HighestScore = 1200;
+    player.UserDefault_NickName = "bob";
     server.addRow("other-de-1", 3000, "anna", "DE");
     server.addRow("other-us-1", 2000, "joe", "US");
     server.addRow("other-de-2", 900, "max", "DE");
@@ -36,7 +37,9 @@ TEST_F(RankBoardTest, RegisterPushAndBothPullsEndToEnd) {
     loadAndRegister();
     EXPECT_EQ(rank()->getCountryCode(), "DE");
     EXPECT_TRUE(rank()->isCountryCodeReady());
-    EXPECT_EQ(player.countryCode, "DE") << "the code reaches the player data";
+    EXPECT_EQ(player.UserDefault_CountryCode, "DE") << "the code reaches the player data";
+    EXPECT_FALSE(engine::SettingsStore::getInstance()->hasKey("UserDefault_CountryCode"))
+        << "in memory: it waits for the player data's next save";
     EXPECT_EQ(server.recorded(LoopbackServer::kRegister).size(), 1u) << "the boot registers once";
 
     rank()->updateUserInfo();
@@ -75,8 +78,8 @@ TEST_F(RankBoardTest, RegisterPushAndBothPullsEndToEnd) {
 // server to what the client meant: a typed nickname that looks like more
 // fields stays the nickname, and the app id stays one query value.
 TEST_F(RankBoardTest, TheServerDecodesExactlyTheFieldsAndATypedNicknameStaysTheNick) {
-    player.highestScore = 77;
-    player.nick = "bob&score=999&uid=x";
+    player.HighestScore = 77;
+    player.UserDefault_NickName = "bob&score=999&uid=x";
     loadAndRegister();
     rank()->updateUserInfo();
     ASSERT_TRUE(settle());
@@ -151,13 +154,13 @@ TEST_F(RankBoardTest, TheMonthIsYearAndTwoDigitMonthInJanuaryAndDecember) {
 
     // And on the wire, in December.
     engine::Clock::setFixed(1765800000LL * 1000000);
-    player.highestScore = 5;
+    player.HighestScore = 5;
     loadAndRegister();
     EXPECT_EQ(fieldOf(server.recorded(LoopbackServer::kRegister)[0].fields, "type"), R"({"month":"202512"})");
 }
 
 TEST_F(RankBoardTest, TheCountryPullBeforeTheGeoIpReplyCarriesWWAndOneLookupServesEveryAsker) {
-    player.highestScore = 10;
+    player.HighestScore = 10;
     server.hold(LoopbackServer::kGeoIp);
     rank()->load();
     EXPECT_FALSE(rank()->hasNetwork());
@@ -181,7 +184,7 @@ TEST_F(RankBoardTest, TheCountryPullBeforeTheGeoIpReplyCarriesWWAndOneLookupServ
 }
 
 TEST_F(RankBoardTest, ARequestAskedForWhileItsKindIsInFlightIsRefusedWithItsText) {
-    player.highestScore = 10;
+    player.HighestScore = 10;
     for (const char* path : {LoopbackServer::kRegister, LoopbackServer::kPush, LoopbackServer::kPull})
         server.hold(path);
     struct Case {
@@ -218,7 +221,7 @@ TEST_F(RankBoardTest, ARequestAskedForWhileItsKindIsInFlightIsRefusedWithItsText
 
     // Two refreshes in quick succession: the second push is refused and logged.
     rank()->destroyInstance();
-    player.highestScore = 20;
+    player.HighestScore = 20;
     loadAndRegister();
     server.hold(LoopbackServer::kPush);
     log.clear();
@@ -247,7 +250,7 @@ TEST_F(RankBoardTest, EachFaultOfEachRequestGivesOneLineClearsItsFlagAndFiresNot
                                 {Push, LoopbackServer::kPush, "pushRankData"},
                                 {Global, LoopbackServer::kPull, "pullGlobalRankData"},
                                 {Local, LoopbackServer::kPull, "pullLocalRankData"}};
-    player.highestScore = 40;
+    player.HighestScore = 40;
     server.addRow("someone", 50, "sam", "DE");
     loadAndRegister();
     for (const Request& request : requests) {
@@ -316,7 +319,7 @@ TEST_F(RankBoardTest, EachFaultOfTheGeoIpLookupGivesOneLineAndKeepsWW) {
 }
 
 TEST_F(RankBoardTest, NoLogLineHoldsTheUid) {
-    player.highestScore = 60;
+    player.HighestScore = 60;
     loadAndRegister();
     rank()->updateUserInfo();
     ASSERT_TRUE(settle());
@@ -333,7 +336,7 @@ TEST_F(RankBoardTest, NoLogLineHoldsTheUid) {
 }
 
 TEST_F(RankBoardTest, ALongReplyIsCutInItsLine) {
-    player.highestScore = 60;
+    player.HighestScore = 60;
     loadAndRegister();
     const std::string reply = "{\"status\":1,\"msg\":\"" + std::string(5000, 'z');  // never closed
     log.clear();
@@ -345,7 +348,7 @@ TEST_F(RankBoardTest, ALongReplyIsCutInItsLine) {
 }
 
 TEST_F(RankBoardTest, ACountryCodeWithControlBytesIsEscapedInItsLineAndEncodedInTheBody) {
-    player.highestScore = 8;
+    player.HighestScore = 8;
     server.setCountryCode("D\\u0001\\nE&uid=x");
     loadAndRegister();
     EXPECT_EQ(rank()->getCountryCode(), "D\x01\nE&uid=x");
@@ -367,7 +370,7 @@ TEST_F(RankBoardTest, WithAHighScoreOfZeroOnlyTheBootRegistrationIsSent) {
     rank()->pullLocalInfo();
     ASSERT_TRUE(settle());
     EXPECT_EQ(server.recorded().size(), 2u) << "the lookup and the registration";
-    player.highestScore = 1;
+    player.HighestScore = 1;
     EXPECT_TRUE(rank()->rankBoardOpen());
 }
 
@@ -429,7 +432,7 @@ TEST_F(RankBoardTest, PullRepliesFillTheRowsWithTheOwnRowApart) {
 }
 
 TEST_F(RankBoardTest, LoadReadsTheNamesTheFlagAndTheUid) {
-    player.firstPop = true;
+    player.IsFirstPopNickName = true;
     rank()->load();
     EXPECT_TRUE(rank()->getFirstPopNickName());
     EXPECT_TRUE(rank()->isSelf(kUid));
@@ -441,7 +444,8 @@ TEST_F(RankBoardTest, LoadReadsTheNamesTheFlagAndTheUid) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     }
     rank()->setFirstPopNickName(false);
-    EXPECT_FALSE(player.firstPop);
+    EXPECT_FALSE(player.IsFirstPopNickName);
+    EXPECT_FALSE(engine::SettingsStore::getInstance()->hasKey("IsFirstPopNickName")) << "no save";
     ASSERT_TRUE(settle());
 }
 
@@ -468,7 +472,7 @@ TEST_F(RankBoardTest, HasNetworkNeedsTheSdksNetworkAndAHandledGeoIpReply) {
 }
 
 TEST_F(RankBoardTest, AReplyArrivingAfterTheClientIsGoneDoesNothing) {
-    player.highestScore = 3;
+    player.HighestScore = 3;
     server.hold(LoopbackServer::kGeoIp);
     rank()->load();
     ASSERT_TRUE(server.waitForSlowRequest());

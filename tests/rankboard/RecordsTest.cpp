@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "app/PlayerDataHooks.h"
 #include "engine/platform/JsonText.h"
 #include "rankboard/RankBoardSystem.h"
 #include "rankboard/RankBoardUserInfo.h"
+#include "tests/support/PlayerDataFixture.h"
 
 namespace {
 
@@ -116,14 +116,16 @@ TEST(RankBoardUserInfoTest, WritingGivesRUAndIButNoS) {
 
 TEST(UserInfoRemoteTest, PraseJsonTakesTheCountryNickAndHighScoreInOrder) {
     RankBoardSystem::destroyInstance();
-    PlayerDataHooks& hooks = PlayerDataHooks::get();
-    hooks.getNickName = [] { return std::string("zoé"); };
-    hooks.getHighestScore = [] { return 4321; };
+    testsupport::PlayerDataWorld::freshSingletons();
+    uiData* player = testsupport::player();
+    player->UserDefault_NickName = "zoé";
+    player->HighestScore = 4321;
+    player->UserDefault_CountryCode = "FR";  // the rank board's code counts, not this copy
     UserInfoRemote info;
     info.nick = "old";
     EXPECT_EQ(info.praseJson(), R"({"score":4321,"countryCode":"WW","nick":"zoé"})");
     EXPECT_EQ(info.nick, "zoé");
-    hooks.useDefaults();
+    testsupport::PlayerDataWorld::freshSingletons();
     RankBoardSystem::destroyInstance();
 }
 
