@@ -3,6 +3,8 @@
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/ui/UIBase.h"
 #include "qorCore/ui/UIManager.h"
+#include "qorCore/widgets/UIFlowLayoutPanel.h"
+#include "qorCore/widgets/UIListView.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
 
 namespace kx {
@@ -13,6 +15,8 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
     static const std::vector<UIControlCreaterEntry> table = [] {
         std::vector<UIControlCreaterEntry> rows;
         for (int id = 0; id <= 23; ++id) rows.push_back({id, makeUIControlCreater<UIBase>()});
+        rows[8].creater = makeUIControlCreater<UIListView>();
+        rows[15].creater = makeUIControlCreater<UIFlowLayoutPanel>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
         return rows;
     }();
