@@ -276,7 +276,7 @@ void UIListView::makePoolCell() {
     engine::Node* item = _itemCreate();
     if (!item) return;
     const engine::RefPtr<engine::Node> keep(item);
-    if (_prototypeCount == 0 && _cells.size() == _spareCells.size()) _itemSize = item->getContentSize();
+    if (_prototypeCount == 0) _itemSize = item->getContentSize();
     ItemCell* cell = nullptr;
     if (!_spareCells.empty()) {
         cell = _spareCells.back();
@@ -301,6 +301,17 @@ void UIListView::preAddLayoutItemsCount(int32_t count) {
         _cells.push_back(cell);
         _spareCells.push_back(cell);
     }
+    settleEngineLayout();
+}
+
+void UIListView::settleEngineLayout() {
+    // The engine lays its new items out now, so no later lazy layout
+    // undoes the pool's sizes and places; the container keeps both.
+    const Vec2 position = _list->getInnerContainerPosition();
+    const float length = getLengthOfListview();
+    _list->doLayout();
+    resizeContainer(length);
+    _list->setInnerContainerPosition(position);
 }
 
 void UIListView::update(float) {
@@ -312,13 +323,8 @@ void UIListView::update(float) {
         for (int32_t i = range.first; i <= range.second; ++i) needed.insert(i);
     }
     if (needed.size() > static_cast<size_t>(_prototypeCount)) {
-        const Vec2 position = _list->getInnerContainerPosition();
-        const float length = getLengthOfListview();
         makePoolCell();
-        // The engine's layout of the new item first, so it cannot undo ours later.
-        _list->doLayout();
-        resizeContainer(length);
-        _list->setInnerContainerPosition(position);
+        settleEngineLayout();
         _layoutDirty = true;
     }
     const float length = std::max(contentLength(), viewLength());

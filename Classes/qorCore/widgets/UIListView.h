@@ -120,6 +120,8 @@ public:
     void jumpToItem(int32_t index, const engine::Vec2& anchor, const engine::Vec2& itemAnchor);
     void jumpToPercent(float percent);
     void scrollToPercent(float percent, float seconds, bool attenuated);
+    // In pool mode the item anchor's y counts from the item's top (0 its top
+    // edge, 1 its bottom edge), the view anchor's from the view's bottom.
     void scrollToItem(int32_t index, float seconds, const engine::Vec2& anchor, const engine::Vec2& itemAnchor);
     // 0 at the start (vertical: the top), 100 at the end; 0 when the content
     // is no longer than the view and for other directions.
@@ -157,6 +159,7 @@ private:
     // Sizes the container to max(content, view) along the direction.
     void resizeContainer(float length);
     void removeAllPoolItems();
+    void settleEngineLayout();
     void centreInnerList();
 
     CustomListView* _list = nullptr;  // a child; null only when its creation failed
