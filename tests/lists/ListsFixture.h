@@ -23,8 +23,8 @@ using kx::UIListView;
 using uicore_test::ui;
 
 // The control types of the tests: the list view (8) and the flow panel (15)
-// with their own slots, and a type (24) without a creator, which builds a
-// plain widget: the designer's items.
+// with their own slots, and a type (24) the fixture builds as a plain
+// widget: the designer's items.
 inline std::string listControlTypes() {
     std::string types;
     for (int id = 0; id < 25; ++id) {
@@ -60,6 +60,8 @@ protected:
     void SetUp() override {
         start(900, 1200);
         view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::SHOW_ALL);
+        // The designer's items: plain widgets placed from their blocks.
+        ui()->registerUIControlCreateFunc(24, kx::makeUIControlCreater<UIBase>());
     }
     void TearDown() override {
         CustomListView::scrollingListView_ = nullptr;
