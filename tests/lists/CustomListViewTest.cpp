@@ -146,7 +146,8 @@ TEST_F(CustomListViewTest, AReleaseAtRestSnapsToTheItemNearestTheTypesAnchor) {
         et::dragOverFrames(Vec2(360, 500), Vec2(360, 630), 10);  // 130 points: between rows
         et::step(60);
         const float viewPoint = 400 * c.anchorY - y(list);
-        const int index = list->getClosestItemToPositionByTraverse(Vec2(300, viewPoint), Vec2(0.5f, c.anchorY));
+        const int index =
+            list->getClosestItemToPositionByTraverse(Vec2(300, viewPoint), Vec2(0.5f, c.anchorY));
         ASSERT_GE(index, 0);
         const engine::ui::Widget* row = list->getItem(index);
         EXPECT_NEAR(row->getPositionY() + 100 * (c.anchorY - row->getAnchorPoint().y), viewPoint, 0.5f);

@@ -23,7 +23,8 @@ const char* kControls = R"([{"name": "flow", "controls": [
 class FlowLayoutPanelTest : public ListsTest {
 protected:
     // A code-built panel of w x h on the scene.
-    UIFlowLayoutPanel* panel(float w, float h, int row = 0, int item = 1, int block = 1, int hs = 0, int vs = 0) {
+    UIFlowLayoutPanel* panel(float w, float h, int row = 0, int item = 1, int block = 1, int hs = 0,
+                             int vs = 0) {
         UIFlowLayoutPanel* p = UIFlowLayoutPanel::create(Size(w, h), row, item, block, hs, vs);
         scene->addChild(p);
         return p;
@@ -67,8 +68,8 @@ TEST_F(FlowLayoutPanelTest, AlignmentsOfRowsItemsAndTheBlock) {
         Vec2 first, second;  // members of 100 x 50 and 100 x 30 in a 300 x 200 panel, one row
     };
     const Case cases[] = {
-        {0, 1, 1, {-100, 0}, {0, 0}},    {1, 1, 1, {-50, 0}, {50, 0}},   {2, 1, 1, {0, 0}, {100, 0}},
-        {0, 0, 1, {-100, 0}, {0, 10}},   {0, 2, 1, {-100, 0}, {0, -10}}, {0, 1, 0, {-100, 75}, {0, 75}},
+        {0, 1, 1, {-100, 0}, {0, 0}},     {1, 1, 1, {-50, 0}, {50, 0}},   {2, 1, 1, {0, 0}, {100, 0}},
+        {0, 0, 1, {-100, 0}, {0, 10}},    {0, 2, 1, {-100, 0}, {0, -10}}, {0, 1, 0, {-100, 75}, {0, 75}},
         {0, 1, 2, {-100, -75}, {0, -75}},
     };
     for (const Case& c : cases) {

@@ -95,7 +95,8 @@ TEST_F(ListViewFormTest, DesignerItemsBecomeItemsInZOrderAndStayTheListsElements
         engine::ui::Widget* cell = inner->getItem(i);
         EXPECT_EQ(item->getParent(), cell);
         EXPECT_EQ(cell->getContentSize(), item->getContentSize());
-        EXPECT_EQ(item->getPosition(), Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
+        EXPECT_EQ(item->getPosition(),
+                  Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
         EXPECT_EQ(item->getSavedPosition(), item->getPosition());
         EXPECT_TRUE(cell->isSwallowTouches());
     }
@@ -115,7 +116,7 @@ TEST_F(ListViewFormTest, AnItemSitsInItsCellByItsAnchorType) {
         int anchor;
         Vec2 position;  // in a cell of 200 x 80
     };
-    const Case cases[] = {{0, {100, 40}}, {1, {0, 80}},  {2, {0, 0}},   {3, {200, 80}}, {4, {200, 0}},
+    const Case cases[] = {{0, {100, 40}}, {1, {0, 80}},  {2, {0, 0}},  {3, {200, 80}}, {4, {200, 0}},
                           {5, {100, 80}}, {6, {100, 0}}, {7, {0, 40}}, {8, {200, 40}}, {9, {7, 9}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.anchor);
@@ -132,7 +133,8 @@ TEST_F(ListViewFormTest, AnItemSitsInItsCellByItsAnchorType) {
     inserted->setAnchorType(UIBase::kAnchorTopLeft);
     other->insertCustomItem(inserted, 1);
     EXPECT_EQ(inserted->getPosition(), Vec2(100, 40));
-    EXPECT_EQ(other->getCustomListView()->getIndex(dynamic_cast<engine::ui::Widget*>(inserted->getParent())), 1);
+    EXPECT_EQ(other->getCustomListView()->getIndex(dynamic_cast<engine::ui::Widget*>(inserted->getParent())),
+              1);
     EXPECT_EQ(other->getCells()[1], inserted->getParent());
     engine::Node* node = engine::Node::create();
     node->setContentSize(Size(50, 50));

@@ -44,9 +44,10 @@ inline std::string listControlTypes() {
 
 inline void loadLists(const std::string& forms, const std::string& controls) {
     ui()->clearUIData();
-    const testsupport::Bytes layout = testsupport::built("uiform", R"({"animations": [], "forms": )" + forms + "}");
-    const testsupport::Bytes records =
-        testsupport::built("uicontrol", R"({"types": )" + listControlTypes() + R"(, "forms": )" + controls + "}");
+    const testsupport::Bytes layout =
+        testsupport::built("uiform", R"({"animations": [], "forms": )" + forms + "}");
+    const testsupport::Bytes records = testsupport::built(
+        "uicontrol", R"({"types": )" + listControlTypes() + R"(, "forms": )" + controls + "}");
     kx::InputStream a(layout.data(), layout.size());
     ASSERT_TRUE(ui()->initUIDataWithStream(a, "UI/uiform.bin"));
     kx::InputStream b(records.data(), records.size());

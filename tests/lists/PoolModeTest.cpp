@@ -53,23 +53,19 @@ struct GeometryCase {
 
 TEST_F(PoolModeTest, GeometryAndVisibleRangeMatchTheSlotsUnderTheView) {
     const GeometryCase cases[] = {
-        {100, 80, 0, "tall", 0, 8000, 0, 5},
-        {100, 80, 10, "tall", 0, 8990, 0, 5},
-        {100, 80, 0, "tall", 40, 8000, 0, 6},
-        {100, 80, 0, "tall", 80, 8000, 1, 6},
-        {100, 80, 10, "tall", 85, 8990, 0, 6},
-        {100, 80, 0, "tall", 7520, 8000, 94, 99},
-        {3, 80, 0, "tall", 0, 480, 0, 2},    // shorter than the view: all shown, 0 at the top
-        {1, 80, 0, "tall", 0, 480, 0, 0},
-        {6, 80, 0, "tall", 0, 480, 0, 5},    // exactly the view
+        {100, 80, 0, "tall", 0, 8000, 0, 5},   {100, 80, 10, "tall", 0, 8990, 0, 5},
+        {100, 80, 0, "tall", 40, 8000, 0, 6},  {100, 80, 0, "tall", 80, 8000, 1, 6},
+        {100, 80, 10, "tall", 85, 8990, 0, 6}, {100, 80, 0, "tall", 7520, 8000, 94, 99},
+        {3, 80, 0, "tall", 0, 480, 0, 2},  // shorter than the view: all shown, 0 at the top
+        {1, 80, 0, "tall", 0, 480, 0, 0},      {6, 80, 0, "tall", 0, 480, 0, 5},  // exactly the view
         {100, 80, 0, "short", 0, 8000, 0, 0},  // a view shorter than one item
-        {100, 80, 0, "short", 40, 8000, 0, 1},
-        {100, 80, 0, "short", 100, 8000, 1, 1},
-        {10, 0, 0, "tall", 0, 480, 0, 0},    // items without length: index 0 only
+        {100, 80, 0, "short", 40, 8000, 0, 1}, {100, 80, 0, "short", 100, 8000, 1, 1},
+        {10, 0, 0, "tall", 0, 480, 0, 0},  // items without length: index 0 only
     };
     for (const GeometryCase& c : cases) {
-        SCOPED_TRACE(std::string(c.list) + " n=" + std::to_string(c.n) + " s=" + std::to_string(c.itemHeight) +
-                     " m=" + std::to_string(c.margin) + " offset=" + std::to_string(c.offset));
+        SCOPED_TRACE(std::string(c.list) + " n=" + std::to_string(c.n) +
+                     " s=" + std::to_string(c.itemHeight) + " m=" + std::to_string(c.margin) +
+                     " offset=" + std::to_string(c.offset));
         recorder.itemSize = Size(200, c.itemHeight);
         UIListView* l = pool(c.list, c.n, 4, c.margin);
         scrollFromTop(l, c.offset);
@@ -142,7 +138,8 @@ TEST_F(PoolModeTest, JumpAndScrollToAnItemOfThePool) {
     // Index 10's top edge to the view's top (the item anchor counts from the top).
     l->scrollToItem(10, 0.25f, Vec2(0, 1), Vec2(0, 0));
     et::step(30);
-    const float top = l->getCustomListView()->getInnerContainerPosition().y + l->getItemContainerPosXorYByIndex(10) + 80;
+    const float top =
+        l->getCustomListView()->getInnerContainerPosition().y + l->getItemContainerPosXorYByIndex(10) + 80;
     EXPECT_NEAR(top, 480, 1e-2);
     et::step(2);
     EXPECT_EQ(shownIndexes(l).front(), 10);
@@ -210,14 +207,14 @@ TEST_F(PoolModeTest, ACountChangeKeepsTheShareScrolledFromTheTop) {
         float shareAfter;
     };
     const Case cases[] = {
-        {3, 100, 0, 0},   // fitted its view: stays at the top when it grows
-        {100, 10, 0, 0},  // at the top and shrinking
-        {100, 50, 1, 1},  // at the end stays at the end
-        {100, 200, 0.5f, 0.5f},
-        {100, 3, 0.7f, 0},  // now fits
+        {3, 100, 0, 0},                             // fitted its view: stays at the top when it grows
+        {100, 10, 0, 0},                            // at the top and shrinking
+        {100, 50, 1, 1},                            // at the end stays at the end
+        {100, 200, 0.5f, 0.5f}, {100, 3, 0.7f, 0},  // now fits
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to) + " at " + std::to_string(c.share));
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to) + " at " +
+                     std::to_string(c.share));
         UIListView* l = pool("tall", c.from);
         et::step(4);
         scrollFromTop(l, c.share * (l->getLengthOfListview() - 480));

@@ -66,9 +66,9 @@ TEST_F(ScrollViewWidgetTest, AlignmentPlacesAShortLineAcrossTheDirection) {
         Vec2 position;  // of a 100 x 40 child in a view of 300 x 50
     };
     const Case cases[] = {
-        {Direction::VERTICAL, 0, {50, 20}},     {Direction::VERTICAL, 1, {150, 20}},
-        {Direction::VERTICAL, 2, {250, 20}},    {Direction::HORIZONTAL, 0, {50, 30}},
-        {Direction::HORIZONTAL, 1, {50, 25}},   {Direction::HORIZONTAL, 2, {50, 20}},
+        {Direction::VERTICAL, 0, {50, 20}},   {Direction::VERTICAL, 1, {150, 20}},
+        {Direction::VERTICAL, 2, {250, 20}},  {Direction::HORIZONTAL, 0, {50, 30}},
+        {Direction::HORIZONTAL, 1, {50, 25}}, {Direction::HORIZONTAL, 2, {50, 20}},
         {Direction::BOTH, 0, {50, 30}},
     };
     for (const Case& c : cases) {

@@ -42,12 +42,18 @@ void CustomListView::setAttenuatingAutoScrollTimeFunc(AttenuatingTimeFunc func) 
 
 Vec2 CustomListView::magneticTypeAnchor(MagneticType type) {
     switch (type) {
-        case MagneticType::BOTH_END: return Vec2(0, 1);
-        case MagneticType::LEFT: return Vec2(0, 0.5f);
-        case MagneticType::RIGHT: return Vec2(1, 0.5f);
-        case MagneticType::TOP: return Vec2(0.5f, 1);
-        case MagneticType::BOTTOM: return Vec2(0.5f, 0);
-        default: return Vec2(0.5f, 0.5f);
+        case MagneticType::BOTH_END:
+            return Vec2(0, 1);
+        case MagneticType::LEFT:
+            return Vec2(0, 0.5f);
+        case MagneticType::RIGHT:
+            return Vec2(1, 0.5f);
+        case MagneticType::TOP:
+            return Vec2(0.5f, 1);
+        case MagneticType::BOTTOM:
+            return Vec2(0.5f, 0);
+        default:
+            return Vec2(0.5f, 0.5f);
     }
 }
 
@@ -160,13 +166,15 @@ void CustomListView::startAttenuatingAutoScroll(const Vec2& deltaMove, const Vec
                 else
                     anchor = Vec2(0, 1);
             }
-            const int target = getClosestItemToPositionByTraverse(viewPointInContainer(anchor, delta), anchor);
+            const int target =
+                getClosestItemToPositionByTraverse(viewPointInContainer(anchor, delta), anchor);
             delta = deltaLanding(target, anchor);
         }
     } else if (snaps) {
         const Vec2 pick = flingAnchor(delta);
         const Vec2 anchor = magneticTypeAnchor(getMagneticType());
-        const int current = getClosestItemToPositionByTraverse(viewPointInContainer(anchor, Vec2::ZERO), pick);
+        const int current =
+            getClosestItemToPositionByTraverse(viewPointInContainer(anchor, Vec2::ZERO), pick);
         int target = getClosestItemToPositionByTraverse(viewPointInContainer(anchor, delta), pick);
         if (std::abs(target - current) > magneticStepLimit)
             target = current + (target > current ? magneticStepLimit : -magneticStepLimit);

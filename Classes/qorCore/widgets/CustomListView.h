@@ -50,7 +50,8 @@ public:
 
     // The container position that brings item `index` (clamped into the
     // items) to the anchors, after laying out; (0, 0) without items.
-    engine::Vec2 getDestPositionByIndex(int index, const engine::Vec2& anchor, const engine::Vec2& itemAnchor);
+    engine::Vec2 getDestPositionByIndex(int index, const engine::Vec2& anchor,
+                                        const engine::Vec2& itemAnchor);
     // An auto-scroll by destination - container position.
     void startAutoScrollToDestination(const engine::Vec2& destination, float seconds, bool attenuated);
     // The index of the item whose point at `itemAnchor` is nearest (squared
@@ -79,7 +80,8 @@ protected:
     void handlePressLogic(engine::Touch* touch) override;
     void handleMoveLogic(engine::Touch* touch) override;
     void handleReleaseLogic(engine::Touch* touch) override;
-    void startAttenuatingAutoScroll(const engine::Vec2& deltaMove, const engine::Vec2& initialVelocity) override;
+    void startAttenuatingAutoScroll(const engine::Vec2& deltaMove,
+                                    const engine::Vec2& initialVelocity) override;
     engine::Vec2 getHowMuchOutOfBoundary(const engine::Vec2& addition = engine::Vec2::ZERO) override;
 
 private:

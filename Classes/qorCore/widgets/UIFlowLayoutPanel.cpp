@@ -29,8 +29,9 @@ UIFlowLayoutPanel::UIFlowLayoutPanel(const std::string& formName, const std::str
 }
 
 UIFlowLayoutPanel::UIFlowLayoutPanel(const Size& size, FlowHorizontalLayoutType rowAlignment,
-                                     FlowVerticalLayoutType itemAlignment, FlowVerticalLayoutType blockAlignment,
-                                     int32_t horizontalSpacing, int32_t verticalSpacing)
+                                     FlowVerticalLayoutType itemAlignment,
+                                     FlowVerticalLayoutType blockAlignment, int32_t horizontalSpacing,
+                                     int32_t verticalSpacing)
     : _rowAlignment(rowAlignment),
       _itemAlignment(itemAlignment),
       _blockAlignment(blockAlignment),
@@ -98,11 +99,12 @@ void UIFlowLayoutPanel::pushBack(UIBase* widget) {
 
 void UIFlowLayoutPanel::detachNextFrame(UIBase* widget) {
     std::weak_ptr<void> panel = lifeToken(), member = widget->lifeToken();
-    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([this, panel, member, widget] {
-        if (panel.expired() || member.expired() || isMember(widget)) return;
-        const engine::RefPtr<UIBase> keep(widget);
-        if (engine::Node* parent = widget->getParent()) parent->removeChild(widget, false);
-    });
+    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+        [this, panel, member, widget] {
+            if (panel.expired() || member.expired() || isMember(widget)) return;
+            const engine::RefPtr<UIBase> keep(widget);
+            if (engine::Node* parent = widget->getParent()) parent->removeChild(widget, false);
+        });
 }
 
 void UIFlowLayoutPanel::remove(UIBase* widget) {

@@ -60,7 +60,8 @@ public:
     FlowVerticalLayoutType getBlockAlignment() const { return _blockAlignment; }
 
 private:
-    void initWith(const std::string& formName, const std::string& elementName, const UISourceControlData& record);
+    void initWith(const std::string& formName, const std::string& elementName,
+                  const UISourceControlData& record);
     void detachNextFrame(UIBase* widget);
     bool isMember(const UIBase* widget) const;
 

@@ -67,7 +67,8 @@ void UIListView::initWith(const std::string& formName, const std::string& elemen
         _list->setCascadeOpacityEnabled(true);
         _list->setMagneticAllowedOutOfBoundary(false);
         const int32_t direction = readIntSlot(record, kSlotDirection);
-        _list->setDirection(direction == 2 ? ScrollView::Direction::HORIZONTAL : ScrollView::Direction::VERTICAL);
+        _list->setDirection(direction == 2 ? ScrollView::Direction::HORIZONTAL
+                                           : ScrollView::Direction::VERTICAL);
         _list->setBounceEnabled(readIntSlot(record, kSlotBounce) == 1);
         const int32_t gravity = readIntSlot(record, kSlotGravity);
         if (gravity >= 0 && gravity <= static_cast<int32_t>(ListView::Gravity::CENTER_VERTICAL))
@@ -88,7 +89,8 @@ void UIListView::initWith(const std::string& formName, const std::string& elemen
         if (hasSlot(record, kSlotSwallow)) _list->setSwallowTouches(readIntSlot(record, kSlotSwallow) == 1);
         engine::Node::addChild(_list);
     } else {
-        ENGINE_LOGE("UIListView", "list view %s/%s: the inner list could not be created", formName.c_str(), elementName.c_str());
+        ENGINE_LOGE("UIListView", "list view %s/%s: the inner list could not be created", formName.c_str(),
+                    elementName.c_str());
     }
 
     _ticker = engine::Node::create();
@@ -166,16 +168,35 @@ void UIListView::placeInCell(engine::Node* item, ItemCell* cell, bool byAnchor) 
         p = Vec2(w / 2, h / 2);
     } else {
         switch (widget->getAnchorType()) {
-            case kAnchorCenter: p = Vec2(w / 2, h / 2); break;
-            case kAnchorTopLeft: p = Vec2(0, h); break;
-            case kAnchorBottomLeft: p = Vec2(0, 0); break;
-            case kAnchorTopRight: p = Vec2(w, h); break;
-            case kAnchorBottomRight: p = Vec2(w, 0); break;
-            case kAnchorTopCenter: p = Vec2(w / 2, h); break;
-            case kAnchorBottomCenter: p = Vec2(w / 2, 0); break;
-            case kAnchorLeftCenter: p = Vec2(0, h / 2); break;
-            case kAnchorRightCenter: p = Vec2(w, h / 2); break;
-            default: break;
+            case kAnchorCenter:
+                p = Vec2(w / 2, h / 2);
+                break;
+            case kAnchorTopLeft:
+                p = Vec2(0, h);
+                break;
+            case kAnchorBottomLeft:
+                p = Vec2(0, 0);
+                break;
+            case kAnchorTopRight:
+                p = Vec2(w, h);
+                break;
+            case kAnchorBottomRight:
+                p = Vec2(w, 0);
+                break;
+            case kAnchorTopCenter:
+                p = Vec2(w / 2, h);
+                break;
+            case kAnchorBottomCenter:
+                p = Vec2(w / 2, 0);
+                break;
+            case kAnchorLeftCenter:
+                p = Vec2(0, h / 2);
+                break;
+            case kAnchorRightCenter:
+                p = Vec2(w, h / 2);
+                break;
+            default:
+                break;
         }
     }
     item->setPosition(p);
@@ -259,8 +280,8 @@ void UIListView::setUseItemPoolMode(bool enable, bool startWithoutCells, int32_t
     _pendingTopShare = -1;
     _list->listMagneticEnabled = !enable;
     if (enable && !_itemCreate && prototypeCount > 0)
-        ENGINE_LOGE("UIListView", "list view %s/%s: pool mode without an item creator makes no cells", getFormName().c_str(),
-                  getElementName().c_str());
+        ENGINE_LOGE("UIListView", "list view %s/%s: pool mode without an item creator makes no cells",
+                    getFormName().c_str(), getElementName().c_str());
     for (int32_t i = 0; i < prototypeCount; ++i) makePoolCell();
     preAddLayoutItemsCount(spareCount);
     _list->doLayout();
@@ -361,7 +382,8 @@ void UIListView::update(float) {
         cell->setVisible(false);
         _cellIndex.erase(cell);
         auto it = _indexItems.find(recorded);
-        if (it != _indexItems.end() && !cell->getChildren().empty() && it->second == cell->getChildren().front())
+        if (it != _indexItems.end() && !cell->getChildren().empty() &&
+            it->second == cell->getChildren().front())
             _indexItems.erase(it);
         _freeCells.push_back(cell);
     }
@@ -453,9 +475,12 @@ float UIListView::getLengthOfListview() const {
     if (!_list) return 0;
     const Size& size = _list->getInnerContainerSize();
     switch (_list->getDirection()) {
-        case ScrollView::Direction::VERTICAL: return size.height;
-        case ScrollView::Direction::HORIZONTAL: return size.width;
-        default: return 0;
+        case ScrollView::Direction::VERTICAL:
+            return size.height;
+        case ScrollView::Direction::HORIZONTAL:
+            return size.width;
+        default:
+            return 0;
     }
 }
 
@@ -523,18 +548,21 @@ void UIListView::scrollToItem(int32_t index, float seconds, const Vec2& anchor, 
     const Vec2 c = _list->getInnerContainerPosition();
     switch (_list->getDirection()) {
         case ScrollView::Direction::VERTICAL:
-            _list->startAutoScroll(Vec2(view.width * anchor.x - _itemSize.width * itemAnchor.x - c.x,
-                                        view.height * anchor.y - (p + _itemSize.height * (1 - itemAnchor.y)) - c.y),
-                                   seconds, true);
+            _list->startAutoScroll(
+                Vec2(view.width * anchor.x - _itemSize.width * itemAnchor.x - c.x,
+                     view.height * anchor.y - (p + _itemSize.height * (1 - itemAnchor.y)) - c.y),
+                seconds, true);
             break;
         case ScrollView::Direction::HORIZONTAL:
-            _list->startAutoScroll(Vec2(view.width * anchor.x - (p + _itemSize.width * (1 - itemAnchor.x)) - c.x,
-                                        view.height * anchor.y - _itemSize.height * itemAnchor.y - c.y),
-                                   seconds, true);
+            _list->startAutoScroll(
+                Vec2(view.width * anchor.x - (p + _itemSize.width * (1 - itemAnchor.x)) - c.x,
+                     view.height * anchor.y - _itemSize.height * itemAnchor.y - c.y),
+                seconds, true);
             break;
         default: {
             const float percent =
-                _dataCount > 1 ? static_cast<float>(index) * 100.0f / static_cast<float>(_dataCount - 1) : 0.0f;
+                _dataCount > 1 ? static_cast<float>(index) * 100.0f / static_cast<float>(_dataCount - 1)
+                               : 0.0f;
             _list->scrollToPercentVertical(percent, seconds, true);
         }
     }
@@ -545,9 +573,14 @@ float UIListView::getCurrentScrollPercent() const {
     const Vec2 c = _list->getInnerContainerPosition();
     float p = 0;
     switch (_list->getDirection()) {
-        case ScrollView::Direction::VERTICAL: p = c.y; break;
-        case ScrollView::Direction::HORIZONTAL: p = c.x; break;
-        default: return 0;
+        case ScrollView::Direction::VERTICAL:
+            p = c.y;
+            break;
+        case ScrollView::Direction::HORIZONTAL:
+            p = c.x;
+            break;
+        default:
+            return 0;
     }
     const float travel = getLengthOfListview() - viewLength();
     if (travel <= 0) return 0;
@@ -567,7 +600,9 @@ void UIListView::jumpToRight() {
     if (_list) _list->jumpToRight();
 }
 
-engine::ui::Layout* UIListView::getInnerContainer() const { return _list ? _list->getInnerContainer() : nullptr; }
+engine::ui::Layout* UIListView::getInnerContainer() const {
+    return _list ? _list->getInnerContainer() : nullptr;
+}
 
 void UIListView::forceDoLayout() {
     if (_list) _list->doLayout();

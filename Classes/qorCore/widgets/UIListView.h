@@ -60,7 +60,8 @@ public:
     // Cells of form items do not swallow touches while set (nothing sets it).
     static bool bListViewDefaultNotSwallowTouch;
 
-    UIListView(const std::string& formName, const std::string& elementName, const UISourceControlData& record);
+    UIListView(const std::string& formName, const std::string& elementName,
+               const UISourceControlData& record);
     ~UIListView() override;
 
     void onExit() override;
@@ -122,7 +123,8 @@ public:
     void scrollToPercent(float percent, float seconds, bool attenuated);
     // In pool mode the item anchor's y counts from the item's top (0 its top
     // edge, 1 its bottom edge), the view anchor's from the view's bottom.
-    void scrollToItem(int32_t index, float seconds, const engine::Vec2& anchor, const engine::Vec2& itemAnchor);
+    void scrollToItem(int32_t index, float seconds, const engine::Vec2& anchor,
+                      const engine::Vec2& itemAnchor);
     // 0 at the start (vertical: the top), 100 at the end; 0 when the content
     // is no longer than the view and for other directions.
     float getCurrentScrollPercent() const;
@@ -148,7 +150,8 @@ public:
     int32_t getCellIndex(const ItemCell* cell) const;
 
 private:
-    void initWith(const std::string& formName, const std::string& elementName, const UISourceControlData& record);
+    void initWith(const std::string& formName, const std::string& elementName,
+                  const UISourceControlData& record);
     ItemCell* makeCell(const engine::Size& size, bool swallow);
     void placeInCell(engine::Node* item, ItemCell* cell, bool byAnchor);
     void makePoolCell();

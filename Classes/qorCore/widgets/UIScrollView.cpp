@@ -82,7 +82,9 @@ void UIScrollView::setScrollBarEnabled(bool enabled) { _scrollView->setScrollBar
 bool UIScrollView::isScrollBarEnabled() const { return _scrollView->isScrollBarEnabled(); }
 const Size& UIScrollView::getInnerContainerSize() const { return _scrollView->getInnerContainerSize(); }
 void UIScrollView::setInnerContainerSize(const Size& size) { _scrollView->setInnerContainerSize(size); }
-const Vec2& UIScrollView::getInnerContainerPosition() const { return _scrollView->getInnerContainerPosition(); }
+const Vec2& UIScrollView::getInnerContainerPosition() const {
+    return _scrollView->getInnerContainerPosition();
+}
 void UIScrollView::setInnerContainerPosition(const Vec2& position) {
     _scrollView->setInnerContainerPosition(position);
 }
@@ -109,7 +111,9 @@ void UIScrollView::doLayout() {
         const float centre = lineStart + s / 2 + thickness / 2;
         if (rows) {
             const float free = view.width - used;
-            float x = _alignment == kAlignStart ? used : _alignment == kAlignEnd ? view.width : view.width - free / 2;
+            float x = _alignment == kAlignStart ? used
+                      : _alignment == kAlignEnd ? view.width
+                                                : view.width - free / 2;
             for (size_t i = begin; i < end; ++i) {
                 const float w = _children[i]->getContentSize().width;
                 _children[i]->setPosition(Vec2(x - w / 2, centre));

@@ -77,7 +77,7 @@ private:
     float _spacing = 0;
     const int32_t _perLineCount = 1;
     engine::ui::ScrollView* _scrollView = nullptr;  // the only direct child
-    std::vector<engine::Node*> _children;            // children of the inner view
+    std::vector<engine::Node*> _children;           // children of the inner view
     int32_t _alignment = kAlignCentre;
 };
 
