@@ -161,6 +161,7 @@ TEST_F(FlowLayoutPanelTest, AWidgetRemovedAndPushedBackInOneFrameStays) {
     EXPECT_EQ(a->getPosition(), Vec2(0, 0));
     EXPECT_EQ(p->getElements().size(), 2u);
     // Removed again later, it goes.
+    const engine::RefPtr<UIBase> keep(a);
     p->remove(a);
     et::step(1);
     EXPECT_EQ(a->getParent(), nullptr);
