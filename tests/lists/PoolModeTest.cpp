@@ -279,5 +279,15 @@ TEST_F(PoolModeTest, PoolModeWithoutACreatorMakesNothingAndDoesNotCrash) {
     EXPECT_TRUE(l->getShownCells().empty());
 }
 
+TEST_F(PoolModeTest, ACreatorThatGivesNothingLeavesTheCellsItMadeShowing) {
+    UIListView* l = list("tall");
+    int calls = 0;
+    auto create = [this, &calls]() -> engine::Node* { return ++calls <= 2 ? recorder.creator()() : nullptr; };
+    l->setUseItemPoolMode(true, true, 4, 100, create, recorder.refresher());
+    EXPECT_EQ(l->getPrototypeCount(), 2);
+    et::step(3);
+    EXPECT_EQ(shownIndexes(l), (std::vector<int>{4, 5}));  // filled from the highest index down
+}
+
 }  // namespace
 }  // namespace lists_test

@@ -344,9 +344,14 @@ void UIListView::update(float) {
         for (int32_t i = range.first; i <= range.second; ++i) needed.insert(i);
     }
     if (needed.size() > static_cast<size_t>(_prototypeCount)) {
+        // A creator that gives no item makes no cell: the view shows what
+        // the cells it has can hold instead of blanking every frame.
+        const int32_t before = _prototypeCount;
         makePoolCell();
-        settleEngineLayout();
-        _layoutDirty = true;
+        if (_prototypeCount != before) {
+            settleEngineLayout();
+            _layoutDirty = true;
+        }
     }
     const float length = std::max(contentLength(), viewLength());
     if (std::fabs(getLengthOfListview() - length) > kSlotEpsilon) {

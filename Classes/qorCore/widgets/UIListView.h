@@ -46,7 +46,16 @@ int32_t listViewTeachIndex();
 // cell: at most one new cell a frame (that frame shows nothing, the next
 // fills every visible index), otherwise free cells are reused and
 // refresh(item, index) runs once per index entering view; cells keeping
-// their index are not refreshed.
+// their index are not refreshed. The refresh runs from a ticker child, which
+// stops for good when the list leaves the stage.
+//
+// Touch: the UI manager's pause event turns the inner list's touch off until
+// its resume event; a list built while a tutorial step runs starts with it
+// off. A form item's cell swallows touches unless
+// bListViewDefaultNotSwallowTouch is set; pool cells never do.
+//
+// Pool mode drops every item the list held (the form's items leave its
+// elements with them).
 class UIListView : public CreateSimpleT<UIListView, UIBase> {
 public:
     using ItemCreateFunc = std::function<engine::Node*()>;
