@@ -19,12 +19,14 @@ const char* kForms = R"([{"name": "lv", "elements": [
     {"name": "a", "father": "list", "z": 1, "rect": [0, 0, 300, 60]},
     {"name": "c", "father": "list", "z": 3, "rect": [0, 0, 100, 40]},
     {"name": "strip", "z": 2, "rect": [60, 700, 600, 200]},
-    {"name": "other", "z": 3, "rect": [60, 950, 600, 300]}]}])";
+    {"name": "other", "z": 3, "rect": [60, 950, 600, 300]},
+    {"name": "bare", "z": 4, "rect": [0, 0, 100, 100]}]}])";
 const char* kControls = R"([{"name": "lv", "controls": [
     {"element": "list", "type": "List", "values": [0, -1, -1, 1, 1, 2, 10.0, 1, 0, 1, 6, 8, 0]},
     {"element": "b", "type": "Item"}, {"element": "a", "type": "Item"}, {"element": "c", "type": "Item"},
     {"element": "strip", "type": "List", "values": [5, 3, 4, 2, 0, 5, 0.0, 0, 1, 0, 9, 9]},
-    {"element": "other", "type": "List", "values": [0, -1, -1, 1, 0, 2, 0.0, 0, 0, 0, 0, 0]}]}])";
+    {"element": "other", "type": "List", "values": [0, -1, -1, 1, 0, 2, 0.0, 0, 0, 0, 0, 0]},
+    {"element": "bare", "type": "List", "values": [1]}]}])";
 
 class ListViewFormTest : public ListsTest {
 protected:
@@ -255,6 +257,19 @@ TEST_F(ListViewFormTest, WithoutPoolModeJumpsAndScrollsGoToTheEngineList) {
     EXPECT_EQ(other->getItemTypeByPosIndex(3), -1);
     EXPECT_TRUE(other->isLoadingAllItemComplete());
     EXPECT_EQ(other->getInnerContainer(), other->getCustomListView()->getInnerContainer());
+}
+
+TEST_F(ListViewFormTest, ARecordShortOfItsSlotsBuildsAPlainVerticalList) {
+    auto* bare = find<UIListView>(form, "bare");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->getAnchorType(), UIBase::kAnchorTopLeft);
+    EXPECT_EQ(bare->getEnterActionID(), -1);  // no slot: no action
+    CustomListView* inner = bare->getCustomListView();
+    EXPECT_EQ(inner->getDirection(), ScrollView::Direction::VERTICAL);
+    EXPECT_FALSE(inner->isBounceEnabled());
+    EXPECT_FALSE(inner->isScrollBarEnabled());
+    EXPECT_TRUE(inner->isSwallowTouches());
+    EXPECT_EQ(bare->getPosition(), Vec2(50, 1230));
 }
 
 }  // namespace
