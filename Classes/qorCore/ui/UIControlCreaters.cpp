@@ -7,8 +7,10 @@
 #include "qorCore/widgets/UIButton.h"
 #include "qorCore/widgets/UICheckBox.h"
 #include "qorCore/widgets/UICheckBoxGroup.h"
+#include "qorCore/widgets/UIFlowLayoutPanel.h"
 #include "qorCore/widgets/UIJoyStick.h"
 #include "qorCore/widgets/UIJoyStickWithFourButton.h"
+#include "qorCore/widgets/UIListView.h"
 #include "qorCore/widgets/UIMultiLayerCheckBoxGroup.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
 #include "qorCore/widgets/UISkillButton.h"
@@ -27,10 +29,12 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
         rows[5].creater = makeUIControlCreater<UICheckBox>();
         rows[6].creater = makeUIControlCreater<UICheckBoxGroup>();
         rows[7].creater = makeUIControlCreater<UIMultiLayerCheckBoxGroup>();
+        rows[8].creater = makeUIControlCreater<UIListView>();
         rows[9].creater = makeUIControlCreater<UISkillButton>();
         rows[10].creater = makeUIControlCreater<UIJoyStick>();
         rows[11].creater = makeUIControlCreater<UISlider>();
         rows[14].creater = makeUIControlCreater<UIJoyStickWithFourButton>();
+        rows[15].creater = makeUIControlCreater<UIFlowLayoutPanel>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
         return rows;
     }();
