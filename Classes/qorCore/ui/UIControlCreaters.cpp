@@ -3,7 +3,12 @@
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/ui/UIBase.h"
 #include "qorCore/ui/UIManager.h"
+#include "qorCore/widgets/UIBGSprite.h"
+#include "qorCore/widgets/UIClipBox.h"
+#include "qorCore/widgets/UIProgressBar.h"
+#include "qorCore/widgets/UIRelativeBox.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
+#include "qorCore/widgets/UIVideoPlayBox.h"
 
 namespace kx {
 
@@ -13,7 +18,12 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
     static const std::vector<UIControlCreaterEntry> table = [] {
         std::vector<UIControlCreaterEntry> rows;
         for (int id = 0; id <= 23; ++id) rows.push_back({id, makeUIControlCreater<UIBase>()});
+        rows[4].creater = makeUIControlCreater<UIProgressBar>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
+        rows[19].creater = makeUIControlCreater<UIVideoPlayBox>();
+        rows[20].creater = makeUIControlCreater<UIClipBox>();
+        rows[21].creater = makeUIControlCreater<UIRelativeBox>();
+        rows[22].creater = makeUIControlCreater<UIBGSprite>();
         return rows;
     }();
     return table;
