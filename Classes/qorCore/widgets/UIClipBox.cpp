@@ -78,8 +78,10 @@ void UIClipBox::onChildCreateComplete() {
         scheduler->performFunctionInMainThread([this, self, held] {
             if (self.expired() || held->getParent() != this) return;
             removeChild(held.get(), false);
-            _clippingNode->addChild(held.get());
-            held->runEnterAction();
+            _clippingNode->addChild(held.get(), held->getLocalZOrder());
+            // Off stage (its form closed in the frame it was built) the
+            // action would wait paused and hold the member for ever.
+            if (isRunning()) held->runEnterAction();
         });
     }
 }

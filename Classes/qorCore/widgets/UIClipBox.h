@@ -22,7 +22,9 @@ namespace kx {
 // Members are the controls placed inside its block in the form. One frame
 // after the box's children are built each is moved under the clipping node
 // (held across the move, detached without cleanup, so its timers and
-// running actions survive) and runs its enter action. Moved members leave
+// running actions survive) and runs its enter action (only while the box
+// is on stage: a form closed in the frame it was built would leave the
+// paused action holding the member). Moved members leave
 // the box's elements: a form's runOutAction and findChildByName no longer
 // reach them, and their enter action runs once more after the form's.
 //
