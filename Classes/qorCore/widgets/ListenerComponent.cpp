@@ -18,6 +18,7 @@ ListenerComponent* ListenerComponent::create(engine::Node* target, const std::st
 
 ListenerComponent::ListenerComponent(engine::Node* target, const std::string& url, Handler handler)
     : _target(target), _url(url), _handler(std::move(handler)) {
+    setName(COMPONENT_NAME);
     if (_target) _targetAlive = _target->lifeToken();
     _listener = engine::EventListenerTouchOneByOne::create();
     _listener->retain();

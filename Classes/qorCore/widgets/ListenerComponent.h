@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/Ref.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class Event;
@@ -25,8 +25,8 @@ namespace kx {
 // opening it means.
 //
 // Created auto-released: it is freed, and its listener unregistered, at the
-// end of the frame unless someone holds it.
-class ListenerComponent : public engine::Ref {
+// end of the frame unless a node takes it (addComponent).
+class ListenerComponent : public engine::Component {
 public:
     using Handler = std::function<void(const std::string& url)>;
     // Every listener component has this name, so a node holds at most one.
@@ -35,7 +35,6 @@ public:
     static ListenerComponent* create(engine::Node* target, const std::string& url, Handler handler);
     ~ListenerComponent() override;
 
-    const std::string& getName() const { return COMPONENT_NAME; }
     engine::Node* getTarget() const;
     const std::string& getURL() const { return _url; }
     engine::EventListenerTouchOneByOne* getTouchListener() const { return _listener; }
