@@ -41,6 +41,10 @@ public:
     // The schedule key of the shake on its node.
     static constexpr const char* kShakeKey = "updateShake";
 
+    // Vibrates the device for that many seconds while the player's vibration
+    // switch ("IsVibrateOpen") is on; nothing otherwise.
+    static void vibrate(float seconds);
+
     // The key's text in the current language (interpretation type 1, every
     // type searched); the key itself when it has no text.
     static std::string toMultiString(const std::string& key);
