@@ -23,6 +23,8 @@ inline std::string boxTypes() {
             case 4:
                 return R"(["int", "int", "int", "string", "int", "uint", "int", "int", "int", "int", "string",
                            "uint", "int", "int", "int", "float", "float", "int"])";
+            case 17:
+                return R"(["int", "int", "float", "string", "int", "int"])";
             case 18:
                 return R"(["int", "int", "string", "float", "float", "float", "float", "uint", "int", "int"])";
             case 19:

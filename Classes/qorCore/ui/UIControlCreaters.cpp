@@ -5,6 +5,7 @@
 #include "qorCore/ui/UIManager.h"
 #include "qorCore/widgets/UIBGSprite.h"
 #include "qorCore/widgets/UIClipBox.h"
+#include "qorCore/widgets/UIParticleBox.h"
 #include "qorCore/widgets/UIProgressBar.h"
 #include "qorCore/widgets/UIRelativeBox.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
@@ -19,6 +20,7 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
         std::vector<UIControlCreaterEntry> rows;
         for (int id = 0; id <= 23; ++id) rows.push_back({id, makeUIControlCreater<UIBase>()});
         rows[4].creater = makeUIControlCreater<UIProgressBar>();
+        rows[17].creater = makeUIControlCreater<UIParticleBox>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
         rows[19].creater = makeUIControlCreater<UIVideoPlayBox>();
         rows[20].creater = makeUIControlCreater<UIClipBox>();
