@@ -3,6 +3,7 @@
 #include "engine/runtime/GLView.h"
 #include "qorCore/widgets/UIRelativeBox.h"
 #include "tests/containers/ContainersFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace containers_test {
 namespace {
@@ -129,6 +130,25 @@ TEST_F(UIRelativeBoxTest, WithoutAFatherWidgetItStaysAtItsDesignPlace) {
     ASSERT_NE(dynamic_cast<UIRelativeBox*>(alone.get()), nullptr);
     alone->beforeRunEnterAction();
     EXPECT_FLOAT_EQ(alone->getPositionX(), 200);
+}
+
+// A view whose horizontal scale is 0 (no real frame gives one).
+class ZeroScaleView : public engine::GLView {
+public:
+    ZeroScaleView() { _scaleX = 0; }
+};
+
+TEST_F(UIRelativeBoxTest, AViewScaleOfZeroMovesNothingAndSaysSo) {
+    UIBase* form = show("rb");
+    auto* box = widget<UIRelativeBox>(form, "t3");
+    const engine::Vec2 before = box->getPosition();
+    auto* flat = new ZeroScaleView();
+    flat->autorelease();
+    engine::Director::getInstance()->setOpenGLView(flat);
+    testsupport::LogCapture log;
+    box->reLocate();
+    EXPECT_EQ(box->getPosition(), before);
+    EXPECT_EQ(log.count(engine::LogLevel::Warn, "scale is 0"), 1) << log.all();
 }
 
 }  // namespace
