@@ -76,6 +76,13 @@ TEST_F(UIBGSpriteTest, WrapIndexesPickTheConstantsAndAnIndexOutsideTheTableRepea
         EXPECT_EQ(p.wrapT, row.wrapT);
         EXPECT_EQ(log.contains("is not 0-3"), row.logged) << log.all();
     }
+    // Kept: the modes live on the cached texture, so another sprite of the
+    // file wraps alike.
+    engine::RefPtr<engine::Sprite> other(engine::Sprite::create("pattern.png"));
+    EXPECT_EQ(other->getTexture()->getTexParameters().wrapS, 0x2901u);
+    box(R"([-1, -1, "pattern.png", 1, 2, 0])");
+    EXPECT_EQ(other->getTexture()->getTexParameters().wrapS, 0x8370u);
+    EXPECT_EQ(other->getTexture()->getTexParameters().wrapT, 0x812Fu);
     // 0x8000FF00: half-transparent green.
     EXPECT_EQ(box(R"([-1, -1, "pattern.png", 3, 3, 2147548928])")->getBorderColor(),
               engine::Color4B(0, 255, 0, 128));
