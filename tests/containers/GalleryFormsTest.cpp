@@ -79,7 +79,9 @@ TEST_F(GalleryFormsTest, BarsFormHoldsItsLinearRadialTrackAndDecoratedBars) {
         ASSERT_NE(bar, nullptr) << linear[i];
         ASSERT_NE(bar->getBaseLoadingBar(), nullptr) << linear[i];
         EXPECT_NE(bar->getBaseLoadingBar()->getBarSprite()->getTexture(), nullptr) << linear[i];
-        if (i < 4) EXPECT_EQ(bar->getDirection(), i) << linear[i];
+        if (i < 4) {
+            EXPECT_EQ(bar->getDirection(), i) << linear[i];
+        }
     }
     EXPECT_NE(find<kx::UIProgressBar>(form, "bar_track")->getTrackLoadingBar(), nullptr);
     auto* radial = find<kx::UIProgressBar>(form, "bar_radial");

@@ -78,7 +78,9 @@ TEST_F(UIVideoPlayBoxTest, TheCompletionActionRunsAfterTheFirstPassOnlyAndALoopR
         EXPECT_EQ(b->getNumberOfRunningActions(), 0u);  // not run again
         EXPECT_EQ(b->getPlayer()->getState(),
                   row.loop ? VideoPlayer::State::PLAYING : VideoPlayer::State::STOPPED);
-        if (row.loop) EXPECT_LT(b->getPlayer()->getCurrentTime(), 0.3);
+        if (row.loop) {
+            EXPECT_LT(b->getPlayer()->getCurrentTime(), 0.3);
+        }
     }
     // Slots 3 and 4; an absent slot 5 is no action.
     EXPECT_EQ(box("loopbare")->getEnterActionID(), 2);
