@@ -15,6 +15,7 @@
 #include "Gallery.h"
 #include "Preview.h"
 #include "bridge/CorvanSDK.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaHost.h"
 #include "engine/render/RenderBackend.h"
@@ -269,6 +270,9 @@ int main(int argc, char** argv) {
         std::printf("runner: the boot did not finish in %ld frames; no gallery\n", opt.frames);
         galleryResult = 1;
     }
+    // What was auto-released after the last frame (a screenshot's capture)
+    // goes before the exit.
+    engine::AutoreleasePool::instance().clear();
     director->setRenderer(nullptr);
     return galleryResult;
 }
