@@ -222,16 +222,21 @@ TEST_F(ShrinkGroupTest, AMissingNameOrAShortTripleLeavesTheGroupInert) {
     }
 }
 
-TEST_F(ShrinkGroupTest, WithoutAVariableTheGroupShowsNothingOnItsOwn) {
-    open(kABC, -1);
+TEST_F(ShrinkGroupTest, WithoutAVariableOnlyTogglingShowsMembersShownFromMinusOne) {
+    open("a|-1|1|b|5|2|c|0|3", -1);
     et::step(kDurationFrames + 1);
     ASSERT_TRUE(group->isReady());
+    EXPECT_EQ(group->getCurrentValue(), -1);
     for (UIBase* m : {a, b, c}) EXPECT_FALSE(m->isVisible());
-    // Toggling shows the members shown from -1 or below: none here.
     box->setChecked(false);
+    et::step(kDurationFrames + 1);
+    EXPECT_FALSE(a->isVisible());
     box->setChecked(true);
     et::step(kDurationFrames + 1);
-    for (UIBase* m : {a, b, c}) EXPECT_FALSE(m->isVisible());
+    EXPECT_TRUE(a->isVisible());
+    expectAt(a, kSlotA);
+    EXPECT_FALSE(b->isVisible());
+    EXPECT_FALSE(c->isVisible());
 }
 
 TEST_F(ShrinkGroupTest, TheToggleOutlivesTheGroup) {
