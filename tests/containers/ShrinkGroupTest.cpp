@@ -342,9 +342,12 @@ TEST_F(GalleryShrinkGroupTest, TheListGalleryFoldsItsGroupFromZeroAndFromFive) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(widget<UIBase>(form, names[i])->isVisible(), fromZero[i]) << names[i];
     et::step(20);
-    box->setChecked(false);
+    // A tap on the toggle (its block centre) gathers them.
+    et::tap(Vec2(110, 1220));
+    EXPECT_FALSE(box->isChecked());
     et::step(20);
     for (const char* name : names) EXPECT_FALSE(widget<UIBase>(form, name)->isVisible()) << name;
+    // A change of the variable spreads all four, the toggle closed or not.
     editor()->setSystemVariateValue(0, 5);
     et::step(20);
     for (const char* name : names) EXPECT_TRUE(widget<UIBase>(form, name)->isVisible()) << name;
