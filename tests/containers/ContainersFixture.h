@@ -15,11 +15,16 @@ namespace containers_test {
 using namespace uicore_test;
 
 // The control types of the test data: ids 0 to 23 with the slot kinds of
-// the boxes and bars their classes read (the others three ints), so the
-// content builder puts each value in the pool its widget reads it from.
+// the boxes, bars, check box and shrink group their classes read (the
+// others three ints), so the content builder puts each value in the pool
+// its widget reads it from.
 inline std::string boxTypes() {
     auto kinds = [](int id) -> std::string {
         switch (id) {
+            case 5:
+                return R"(["int", "int", "int", "int", "int", "int", "int", "int", "int", "int"])";
+            case 16:
+                return R"(["int", "int", "string", "string", "int", "float", "string"])";
             case 4:
                 return R"(["int", "int", "int", "string", "int", "uint", "int", "int", "int", "int", "string",
                            "uint", "int", "int", "int", "float", "float", "int"])";

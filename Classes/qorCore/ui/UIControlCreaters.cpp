@@ -18,6 +18,7 @@
 #include "qorCore/widgets/UIProgressBar.h"
 #include "qorCore/widgets/UIRelativeBox.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
+#include "qorCore/widgets/UIShrinkGroup.h"
 #include "qorCore/widgets/UISkillButton.h"
 #include "qorCore/widgets/UISlider.h"
 #include "qorCore/widgets/UIVideoPlayBox.h"
@@ -42,6 +43,7 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
         rows[11].creater = makeUIControlCreater<UISlider>();
         rows[14].creater = makeUIControlCreater<UIJoyStickWithFourButton>();
         rows[15].creater = makeUIControlCreater<UIFlowLayoutPanel>();
+        rows[16].creater = makeUIControlCreater<UIShrinkGroup>();
         rows[17].creater = makeUIControlCreater<UIParticleBox>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
         rows[19].creater = makeUIControlCreater<UIVideoPlayBox>();
