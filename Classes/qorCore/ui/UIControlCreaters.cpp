@@ -3,6 +3,9 @@
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/ui/UIBase.h"
 #include "qorCore/ui/UIManager.h"
+#include "qorCore/widgets/UIEditBox.h"
+#include "qorCore/widgets/UILabelFNT.h"
+#include "qorCore/widgets/UILabelTTF.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
 
 namespace kx {
@@ -13,6 +16,9 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
     static const std::vector<UIControlCreaterEntry> table = [] {
         std::vector<UIControlCreaterEntry> rows;
         for (int id = 0; id <= 23; ++id) rows.push_back({id, makeUIControlCreater<UIBase>()});
+        rows[2].creater = makeUIControlCreater<UILabelTTF>();
+        rows[3].creater = makeUIControlCreater<UILabelFNT>();
+        rows[13].creater = makeUIControlCreater<UIEditBox>();
         rows[18].creater = makeUIControlCreater<UIScale9SpriteBox>();
         return rows;
     }();
