@@ -47,7 +47,12 @@ const struct {
     {"box_gold", "opened", ""},
 };
 
-void runSpineEffects(benchmark::State& state, RenderBackend::Kind kind) {
+// Runs `count` objects made by `make` (null when one cannot be made) in one
+// scene on the given backend, one frame per iteration, and reports the time
+// per object and the last frame's draw calls.
+template <typename Make>
+void runPerFrame(benchmark::State& state, RenderBackend::Kind kind, int count, const char* missing,
+                 Make make) {
     if (RenderBackend::get()->kind() != kind) RenderBackend::use(kind);
     if (RenderBackend::get()->kind() != kind) {
         state.SkipWithError("this backend cannot start here");
@@ -63,27 +68,21 @@ void runSpineEffects(benchmark::State& state, RenderBackend::Kind kind) {
     {
         Scene* scene = Scene::create();
         int made = 0;
-        for (int i = 0; i < kEffects; ++i) {
-            const auto& e = kPackEffects[i % (sizeof(kPackEffects) / sizeof(kPackEffects[0]))];
-            kx::Spine* spine = kx::Spine::create(e.skeleton, "");
-            if (!spine) continue;
-            if (*e.skin) spine->setSkin(e.skin);
-            spine->setPosition(static_cast<float>(60 + (i % 10) * 66),
-                               static_cast<float>(100 + (i / 10) * 220));
-            spine->setAnimation(0, e.animation, true);
-            spine->setCompleteListener([](engine::skeleton::TrackEntry*) {});
-            scene->addChild(spine);
+        for (int i = 0; i < count; ++i) {
+            Node* object = make(i);
+            if (!object) continue;
+            scene->addChild(object);
             ++made;
         }
-        if (made != kEffects) {
-            state.SkipWithError("the pack skeletons do not load (is the pack built?)");
+        if (made != count) {
+            state.SkipWithError(missing);
         } else {
             director->runWithScene(scene);
             testing::step(2);
             for (auto _ : state) testing::step(1);
-            state.SetItemsProcessed(state.iterations() * kEffects);
+            state.SetItemsProcessed(state.iterations() * count);
             state.counters["per_object"] =
-                benchmark::Counter(static_cast<double>(state.iterations()) * kEffects,
+                benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
             state.counters["draw_calls"] = static_cast<double>(renderer.getLastFrameDrawCalls());
         }
@@ -92,9 +91,24 @@ void runSpineEffects(benchmark::State& state, RenderBackend::Kind kind) {
         Director::reset();
     }
     kx::SingletonT<kx::EditorDataManager>::getInstance()->clearAnimationCaches();
-    kx::SpineAnimationData::resetAtlasMap();
     TextureCache::getInstance()->removeAllTextures();
     FileUtils::getInstance()->setSearchPaths(roots);
+}
+
+void runSpineEffects(benchmark::State& state, RenderBackend::Kind kind) {
+    runPerFrame(state, kind, kEffects, "the pack skeletons do not load (is the pack built?)",
+                [](int i) -> Node* {
+                    const auto& e = kPackEffects[i % (sizeof(kPackEffects) / sizeof(kPackEffects[0]))];
+                    kx::Spine* spine = kx::Spine::create(e.skeleton, "");
+                    if (!spine) return nullptr;
+                    if (*e.skin) spine->setSkin(e.skin);
+                    spine->setPosition(static_cast<float>(60 + (i % 10) * 66),
+                                       static_cast<float>(100 + (i / 10) * 220));
+                    spine->setAnimation(0, e.animation, true);
+                    spine->setCompleteListener([](engine::skeleton::TrackEntry*) {});
+                    return spine;
+                });
+    kx::SpineAnimationData::resetAtlasMap();
 }
 
 void BM_SpineEffectsPerFrame(benchmark::State& state) { runSpineEffects(state, RenderBackend::Kind::Null); }
@@ -109,53 +123,19 @@ constexpr int kClipPlayers = 20;
 const char* const kPackClips[] = {"item_rotate", "item_hammer", "item_bomb", "item_box"};
 
 void runClipPlayers(benchmark::State& state, RenderBackend::Kind kind) {
-    if (RenderBackend::get()->kind() != kind) RenderBackend::use(kind);
-    if (RenderBackend::get()->kind() != kind) {
-        state.SkipWithError("this backend cannot start here");
-        return;
-    }
-    const std::vector<std::string> roots = FileUtils::getInstance()->getSearchPaths();
-    FileUtils::getInstance()->addSearchPath(GAME_ASSETS_DIR, true);
     kx::GlobleConfig* config = kx::SingletonT<kx::GlobleConfig>::getInstance();
     const bool packed = config->packedImage;
     config->packedImage = true;  // as the launch sets it: the pack's pictures are packed
-    Director::reset();
-    Director* director = Director::getInstance();
-    director->setOpenGLView(GLView::createWithRect("bench", Rect(0, 0, 720, 1280)));
-    Renderer renderer;
-    director->setRenderer(&renderer);
-    {
-        Scene* scene = Scene::create();
-        int made = 0;
-        for (int i = 0; i < kClipPlayers; ++i) {
+    runPerFrame(
+        state, kind, kClipPlayers, "the pack clips do not load (is the pack built?)", [](int i) -> Node* {
             kx::ClipAniPlayer* clip = kx::ClipAniPlayer::create(std::string(kPackClips[i % 4]), 0, 0, true,
                                                                 kx::AniPlayStateLoop, kx::AniPlayTypeForward);
-            if (!clip) continue;
-            clip->setPosition(static_cast<float>(60 + (i % 5) * 140),
-                              static_cast<float>(100 + (i / 5) * 280));
-            scene->addChild(clip);
-            ++made;
-        }
-        if (made != kClipPlayers) {
-            state.SkipWithError("the pack clips do not load (is the pack built?)");
-        } else {
-            director->runWithScene(scene);
-            testing::step(2);
-            for (auto _ : state) testing::step(1);
-            state.SetItemsProcessed(state.iterations() * kClipPlayers);
-            state.counters["per_object"] =
-                benchmark::Counter(static_cast<double>(state.iterations()) * kClipPlayers,
-                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-            state.counters["draw_calls"] = static_cast<double>(renderer.getLastFrameDrawCalls());
-        }
-        director->setRenderer(nullptr);
-        AudioEngine::end();
-        Director::reset();
-    }
+            if (clip)
+                clip->setPosition(static_cast<float>(60 + (i % 5) * 140),
+                                  static_cast<float>(100 + (i / 5) * 280));
+            return clip;
+        });
     config->packedImage = packed;
-    kx::SingletonT<kx::EditorDataManager>::getInstance()->clearAnimationCaches();
-    TextureCache::getInstance()->removeAllTextures();
-    FileUtils::getInstance()->setSearchPaths(roots);
 }
 
 void BM_ClipPlayersPerFrame(benchmark::State& state) { runClipPlayers(state, RenderBackend::Kind::Null); }

@@ -337,7 +337,7 @@ void ParticleSystem::initParticle(Particle& p) {
 void ParticleSystem::update(float dt) {
     if (!std::isfinite(dt) || dt < 0) dt = 0;
 
-    if (_active && _emissionRate > 0) {
+    if (_active && !_emissionPaused && _emissionRate > 0) {
         // Time is gathered only while there is room, so a full system does
         // not burst out a backlog when particles die.
         if (_particleCount < _totalParticles) _emitCounter += dt;

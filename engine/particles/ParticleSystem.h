@@ -108,6 +108,14 @@ public:
     // Ends emission; the live particles play out.
     void stopSystem();
     bool isActive() const { return _active; }
+    // Holds emission back without ending it: no births, and the duration's
+    // clock stands still, while the live particles play on. A paused system
+    // stays active, so it does not count as finished and is not removed on
+    // finish however long the pause. Resuming goes on where it stopped;
+    // resetSystem and stopSystem leave the pause as it is.
+    void pauseEmissions() { _emissionPaused = true; }
+    void resumeEmissions() { _emissionPaused = false; }
+    bool isEmissionPaused() const { return _emissionPaused; }
     bool isFull() const { return _particleCount == _totalParticles; }
     // Births up to `count` particles now (fewer when the capacity is reached).
     void addParticles(int count);
@@ -262,6 +270,7 @@ protected:
     int _totalParticles = 0;
     int _particleCount = 0;
     bool _active = true;
+    bool _emissionPaused = false;
     bool _autoRemoveOnFinish = false;
     float _elapsed = 0;      // seconds since the last reset
     float _emitCounter = 0;  // seconds of emission not yet turned into particles

@@ -466,6 +466,15 @@ public:
         applyStencil();
     }
 
+    void setScissor(bool enabled, int x, int y, int width, int height) override {
+        _scissorEnabled = enabled;
+        _scissor[0] = x;
+        _scissor[1] = y;
+        _scissor[2] = std::max(width, 0);
+        _scissor[3] = std::max(height, 0);
+        applyScissor();
+    }
+
     void useProgram(uint32_t program) override {
         auto it = _programs.find(program);
         GLuint name = it == _programs.end() ? 0 : it->second.name;
@@ -580,13 +589,13 @@ public:
         glActiveTexture(GL_TEXTURE0);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glDisable(GL_SCISSOR_TEST);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         bindFramebuffer();
         glViewport(_viewport[0], _viewport[1], _viewport[2], _viewport[3]);
         applyBlend();
         applyColorMask();
         applyStencil();
+        applyScissor();
     }
 
     void finish() override { glFinish(); }
@@ -812,6 +821,7 @@ private:
         applyBlend();
         applyColorMask();
         applyStencil();
+        applyScissor();
         return true;
     }
 
@@ -1082,6 +1092,15 @@ private:
         glColorMask(w, w, w, w);
     }
 
+    void applyScissor() {
+        if (!_scissorEnabled) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(_scissor[0], _scissor[1], _scissor[2], _scissor[3]);
+    }
+
     void applyStencil() {
         if (!_stencil.enabled) {
             glDisable(GL_STENCIL_TEST);
@@ -1127,6 +1146,8 @@ private:
     BlendFunc _blend = BlendFunc::DISABLE;
     bool _colorMask = true;
     StencilState _stencil;
+    bool _scissorEnabled = false;
+    int _scissor[4] = {0, 0, 0, 0};
     uint32_t _currentProgram = 0;
     uint32_t _enabledAttributes = 0;  // bit per attribute location
     int _maxAttributes = 8;

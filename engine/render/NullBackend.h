@@ -50,6 +50,14 @@ public:
     void setBlend(const BlendFunc&) override {}
     void setColorMask(bool) override {}
     void setStencil(const StencilState&) override {}
+    // Kept, so tests can see what the renderer left set.
+    void setScissor(bool enabled, int x, int y, int width, int height) override {
+        _scissorEnabled = enabled;
+        _scissor = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                        static_cast<float>(height));
+    }
+    bool isScissorEnabled() const { return _scissorEnabled; }
+    const Rect& getScissor() const { return _scissor; }
     void useProgram(uint32_t) override {}
     void setUniform(uint32_t, const std::string&, const UniformValue&) override {}
     void bindTexture(int, uint32_t) override {}
@@ -74,6 +82,8 @@ private:
     std::unordered_map<uint32_t, size_t> _buffers;    // handle -> size
     std::unordered_map<uint32_t, uint32_t> _targets;  // handle -> colour texture
     Size _defaultSize{1, 1};
+    bool _scissorEnabled = false;
+    Rect _scissor;
 };
 
 }  // namespace engine

@@ -145,6 +145,9 @@ public:
     virtual void setBlend(const BlendFunc& blend) = 0;
     virtual void setColorMask(bool write) = 0;
     virtual void setStencil(const StencilState& state) = 0;
+    // Drawing (and clearing) only inside the pixel rectangle of the bound
+    // target, origin bottom left; disabled: everywhere.
+    virtual void setScissor(bool enabled, int x, int y, int width, int height) = 0;
     virtual void useProgram(uint32_t program) = 0;
     // Ignored for names the program does not have.
     virtual void setUniform(uint32_t program, const std::string& name, const UniformValue& value) = 0;

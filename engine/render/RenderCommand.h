@@ -61,6 +61,8 @@ struct RenderCommand {
         STENCIL_CLIP_END,      // ...clipping ends
         RENDER_TARGET_BEGIN,   // what follows draws into a render target...
         RENDER_TARGET_END,     // ...and back to the previous one
+        SCISSOR_CLIP_BEGIN,    // what follows is drawn only inside a rectangle...
+        SCISSOR_CLIP_END,      // ...and the enclosing rectangle (or none) holds again
     };
 
     Type type = Type::QUADS;
@@ -98,6 +100,16 @@ struct RenderCommand {
 
     // STENCIL_CLIP_BEGIN: draw outside the shape instead of inside.
     bool inverted = false;
+
+    // SCISSOR_CLIP_BEGIN: the rectangle as given, in the coordinates of the
+    // command's camera (design points for the default one). When the command
+    // runs, `scissorPixels` gets the rectangle the device was really given:
+    // in framebuffer (or target) pixels, intersected with every enclosing
+    // scissor, possibly empty. SCISSOR_CLIP_END gets the rectangle put back
+    // (empty with `scissorActive` false when no scissor encloses it).
+    Rect scissorRect;
+    Rect scissorPixels;
+    bool scissorActive = false;
 
     // RENDER_TARGET_BEGIN
     RefPtr<RenderTarget> target;

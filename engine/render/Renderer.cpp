@@ -53,6 +53,10 @@ const char* renderCommandTypeName(RenderCommand::Type type) {
             return "RENDER_TARGET_BEGIN";
         case RenderCommand::Type::RENDER_TARGET_END:
             return "RENDER_TARGET_END";
+        case RenderCommand::Type::SCISSOR_CLIP_BEGIN:
+            return "SCISSOR_CLIP_BEGIN";
+        case RenderCommand::Type::SCISSOR_CLIP_END:
+            return "SCISSOR_CLIP_END";
     }
     return "?";
 }
@@ -91,6 +95,7 @@ void Renderer::beginFrame() {
     backend->bindTarget(0);
     backend->setViewport(0, 0, w, h);
     backend->setStencil(StencilState());
+    backend->setScissor(false, 0, 0, 0, 0);
     backend->setColorMask(true);
     backend->clear(true, _clearColor, true, 1.0f, true, 0);
 }
@@ -287,6 +292,20 @@ void Renderer::addStencilClipEnd() {
     closeList(Bracket::STENCIL, "stencil clip end");
 }
 
+void Renderer::addScissorClipBegin(float globalZOrder, const Rect& rect) {
+    openList(globalZOrder, Bracket::SCISSOR);
+    newCommand(RenderCommand::Type::SCISSOR_CLIP_BEGIN, 0)->scissorRect = rect;
+}
+
+void Renderer::addScissorClipEnd() {
+    if (_openBrackets.empty() || _openBrackets.back() != Bracket::SCISSOR) {
+        ENGINE_LOGE(kTag, "scissor clip end without its begin; ignored");
+        return;
+    }
+    newCommand(RenderCommand::Type::SCISSOR_CLIP_END, 0);
+    closeList(Bracket::SCISSOR, "scissor clip end");
+}
+
 void Renderer::addRenderTargetBegin(float globalZOrder, RenderTarget* target,
                                     const RenderTargetClear& clear) {
     openList(globalZOrder, Bracket::TARGET);
@@ -321,9 +340,12 @@ void Renderer::render() {
         ENGINE_LOGE(kTag, "a %s was still open at render; closed",
                     b == Bracket::GROUP     ? "group"
                     : b == Bracket::STENCIL ? "stencil clip"
+                    : b == Bracket::SCISSOR ? "scissor clip"
                                             : "render target");
         if (b == Bracket::STENCIL)
             addStencilClipEnd();
+        else if (b == Bracket::SCISSOR)
+            addScissorClipEnd();
         else if (b == Bracket::TARGET)
             addRenderTargetEnd();
         else
@@ -337,12 +359,14 @@ void Renderer::render() {
     _pendingVertices = 0;
     _stencilLayers.clear();
     _targets.clear();
+    _scissors.clear();
 
     RenderBackend* backend = RenderBackend::get();
     backend->bindTarget(0);
     backend->setViewport(static_cast<int>(_viewport.origin.x), static_cast<int>(_viewport.origin.y),
                          static_cast<int>(_viewport.size.width), static_cast<int>(_viewport.size.height));
     backend->setStencil(StencilState());
+    backend->setScissor(false, 0, 0, 0, 0);
     backend->setColorMask(true);
 
     runList(0);
@@ -350,8 +374,10 @@ void Renderer::render() {
 
     if (!_stencilLayers.empty()) backend->setStencil(StencilState());
     if (!_targets.empty()) backend->bindTarget(0);
+    if (!_scissors.empty()) backend->setScissor(false, 0, 0, 0, 0);
     _stencilLayers.clear();
     _targets.clear();
+    _scissors.clear();
 
     _last = std::move(_frame);
     _frame = Frame();
@@ -369,7 +395,9 @@ void Renderer::runList(int index) {
                c->type == RenderCommand::Type::STENCIL_CLIP_CONTENT ||
                c->type == RenderCommand::Type::STENCIL_CLIP_END ||
                c->type == RenderCommand::Type::RENDER_TARGET_BEGIN ||
-               c->type == RenderCommand::Type::RENDER_TARGET_END;
+               c->type == RenderCommand::Type::RENDER_TARGET_END ||
+               c->type == RenderCommand::Type::SCISSOR_CLIP_BEGIN ||
+               c->type == RenderCommand::Type::SCISSOR_CLIP_END;
     };
     auto byZ = [](const RenderCommand* a, const RenderCommand* b) {
         return a->globalZOrder < b->globalZOrder;
@@ -480,6 +508,7 @@ void Renderer::run(RenderCommand* cmd) {
                 break;
             }
             _targets.push_back(TargetState{handle, cmd->target->getWidth(), cmd->target->getHeight()});
+            backend->setScissor(false, 0, 0, 0, 0);  // the target's pixels are not the window's
             backend->bindTarget(handle);
             backend->setViewport(0, 0, cmd->target->getWidth(), cmd->target->getHeight());
             const RenderTargetClear& c = cmd->clear;
@@ -498,11 +527,80 @@ void Renderer::run(RenderCommand* cmd) {
                 backend->bindTarget(_targets.back().handle);
                 backend->setViewport(0, 0, _targets.back().width, _targets.back().height);
             }
+            applyScissor();
             break;
         }
+        case RenderCommand::Type::SCISSOR_CLIP_BEGIN: {
+            Rect pixels = scissorPixels(*cmd);
+            if (!_scissors.empty() && _scissors.back().targetDepth == _targets.size()) {
+                const Rect& outer = _scissors.back().pixels;
+                float x0 = std::max(pixels.getMinX(), outer.getMinX());
+                float y0 = std::max(pixels.getMinY(), outer.getMinY());
+                float x1 = std::min(pixels.getMaxX(), outer.getMaxX());
+                float y1 = std::min(pixels.getMaxY(), outer.getMaxY());
+                pixels = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+            }
+            _scissors.push_back(ScissorLayer{pixels, _targets.size()});
+            cmd->scissorPixels = pixels;
+            cmd->scissorActive = true;
+            applyScissor();
+            break;
+        }
+        case RenderCommand::Type::SCISSOR_CLIP_END:
+            if (!_scissors.empty()) _scissors.pop_back();
+            applyScissor();
+            if (!_scissors.empty() && _scissors.back().targetDepth == _targets.size()) {
+                cmd->scissorPixels = _scissors.back().pixels;
+                cmd->scissorActive = true;
+            }
+            break;
         default:
             break;
     }
+}
+
+Rect Renderer::currentViewport() const {
+    if (!_targets.empty() && _targets.back().handle != 0)
+        return Rect(0, 0, static_cast<float>(_targets.back().width),
+                    static_cast<float>(_targets.back().height));
+    return _viewport;
+}
+
+Rect Renderer::scissorPixels(const RenderCommand& cmd) const {
+    // Through the camera to normalised device coordinates, then into the
+    // viewport, as the rasteriser places vertices.
+    const Rect& r = cmd.scissorRect;
+    const Rect vp = currentViewport();
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const Vec2 corners[4] = {Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY()),
+                             Vec2(r.getMinX(), r.getMaxY()), Vec2(r.getMaxX(), r.getMaxY())};
+    for (int i = 0; i < 4; ++i) {
+        Vec2 ndc = cmd.viewProjection.transformPoint(corners[i]);
+        float px = vp.origin.x + (ndc.x + 1) * 0.5f * vp.size.width;
+        float py = vp.origin.y + (ndc.y + 1) * 0.5f * vp.size.height;
+        if (i == 0 || px < x0) x0 = px;
+        if (i == 0 || px > x1) x1 = px;
+        if (i == 0 || py < y0) y0 = py;
+        if (i == 0 || py > y1) y1 = py;
+    }
+    // Whole pixels whose centres lie inside, as the quads covering the
+    // same rectangle would fill them.
+    x0 = std::round(x0);
+    y0 = std::round(y0);
+    x1 = std::round(x1);
+    y1 = std::round(y1);
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+void Renderer::applyScissor() {
+    RenderBackend* backend = RenderBackend::get();
+    if (_scissors.empty() || _scissors.back().targetDepth != _targets.size()) {
+        backend->setScissor(false, 0, 0, 0, 0);
+        return;
+    }
+    const Rect& p = _scissors.back().pixels;
+    backend->setScissor(true, static_cast<int>(p.origin.x), static_cast<int>(p.origin.y),
+                        static_cast<int>(p.size.width), static_cast<int>(p.size.height));
 }
 
 void Renderer::applyStencilContent() {

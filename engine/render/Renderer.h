@@ -105,6 +105,16 @@ public:
     void addStencilClipBegin(float globalZOrder, bool inverted = false);
     void addStencilClipContent();
     void addStencilClipEnd();
+    // A scissor clip: the commands between begin and end are drawn only
+    // inside `rect`, an axis-aligned rectangle in the coordinates of the
+    // current camera (design points for the default one), turned into
+    // framebuffer (or render-target) pixels when the frame is drawn. Scissors
+    // nest: an inner one is cut to the enclosing ones, so content never shows
+    // outside any of them. A render target opened inside a scissor is not cut
+    // by it (its pixels are another space); scissors opened inside the target
+    // are. The bracket is a group at `globalZOrder`.
+    void addScissorClipBegin(float globalZOrder, const Rect& rect);
+    void addScissorClipEnd();
     // The commands until the end draw into `target`. The bracket is a group.
     void addRenderTargetBegin(float globalZOrder, RenderTarget* target,
                               const RenderTargetClear& clear = RenderTargetClear());
@@ -142,7 +152,7 @@ private:
         std::deque<RenderCommand> commands;              // stable addresses
         std::vector<std::vector<RenderCommand*>> lists;  // [0] is the top level
     };
-    enum class Bracket { GROUP, STENCIL, TARGET };
+    enum class Bracket { GROUP, STENCIL, TARGET, SCISSOR };
 
     RenderCommand* newCommand(RenderCommand::Type type, float globalZOrder);
     void openList(float globalZOrder, Bracket bracket);
@@ -152,6 +162,10 @@ private:
     void run(RenderCommand* command);
     void flushBatch();
     void applyStencilContent();
+    // The device rectangle of a scissor command; the current target's viewport.
+    Rect scissorPixels(const RenderCommand& command) const;
+    Rect currentViewport() const;
+    void applyScissor();
     Mat4 defaultViewProjection() const;
 
     Frame _frame;                 // being collected
@@ -181,6 +195,11 @@ private:
         int width, height;
     };
     std::vector<TargetState> _targets;
+    struct ScissorLayer {
+        Rect pixels;         // already cut to the enclosing layers of its target
+        size_t targetDepth;  // _targets.size() when it began
+    };
+    std::vector<ScissorLayer> _scissors;
     std::vector<V3F_C4B_T2F> _batchVertices;
     std::vector<uint16_t> _batchIndices;
 

@@ -155,7 +155,7 @@ struct EventDispatcher::Impl {
     static void visitTree(const Node* node, const std::unordered_set<const Node*>& wanted, int tree,
                           size_t& counter, std::unordered_map<const Node*, DrawRank>& ranks) {
         // Same order as drawing: children below 0 first, then the node, then the rest.
-        const auto& children = node->getChildren();
+        const std::vector<Node*> children = node->getChildrenInDrawOrder();
         size_t i = 0;
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
             visitTree(children[i], wanted, tree, counter, ranks);
@@ -399,7 +399,7 @@ void forTargets(Node* target, bool recursive, const std::function<void(Node*)>& 
     if (!target) return;
     f(target);
     if (!recursive) return;
-    for (Node* child : target->getChildren()) forTargets(child, true, f);
+    for (Node* child : target->getChildrenInDrawOrder()) forTargets(child, true, f);
 }
 }  // namespace
 

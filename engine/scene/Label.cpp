@@ -12,6 +12,7 @@
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Sprite.h"
 
 #ifndef GAME_FONT_DIR
 #define GAME_FONT_DIR "/usr/share/fonts/truetype/dejavu"
@@ -63,7 +64,7 @@ Texture2D* lineTexel() {
 // --- creation ------------------------------------------------------------
 
 Label::Label() = default;
-Label::~Label() = default;
+Label::~Label() { dropLetters(); }
 
 bool Label::init() {
     if (!Node::init()) return false;
@@ -477,6 +478,7 @@ void Label::relayout() {
         shrinkToFit();
     setContentSize(_layout.contentSize);
     _quadsDirty = true;
+    _lettersStale = true;
 }
 
 void Label::shrinkToFit() {
@@ -690,8 +692,107 @@ void Label::buildQuads() {
         if (_glowEnabled) addGlyphPass(Pass::GLOW, effectColor(_glowColor), Vec2::ZERO);
         if (_ttfConfig.outlineSize > 0) addGlyphPass(Pass::OUTLINE, effectColor(_outlineColor), Vec2::ZERO);
     }
-    addGlyphPass(Pass::FILL, fillColor(), Vec2::ZERO);
+    if (_lettersWanted)
+        updateLetters(fillColor());
+    else
+        addGlyphPass(Pass::FILL, fillColor(), Vec2::ZERO);
     if (_ttfConfig.underline || _ttfConfig.strikethrough) addLines(fillColor());
+}
+
+// --- letters ----------------------------------------------------------------
+
+bool Label::fillPicture(const text::PlacedGlyph& g, Rect* placed, Texture2D** page, Rect* inPage,
+                        float* scale) {
+    if (!g.visible) return false;
+    if (_type == LabelType::BMFONT) {
+        FontFNT& font = *_fntFont;
+        const float s = _fontScale;
+        const FntChar* c = font.getChar(g.code);
+        if (!c || c->width <= 0 || c->height <= 0) return false;
+        const float penX = snap(g.x), baseline = snap(g.baseline);
+        const float top = baseline + (static_cast<float>(font.getConfig().base) - c->yoffset) * s;
+        *placed = Rect(penX + c->xoffset * s, top - c->height * s, c->width * s, c->height * s);
+        *page = font.getPageTexture(c->page);
+        const Vec2& io = font.getImageOffset();
+        *inPage = Rect(io.x + c->x, io.y + c->y, static_cast<float>(c->width), static_cast<float>(c->height));
+        *scale = s;
+        return *page != nullptr;
+    }
+    if (g.code <= 0x20 || g.code == 0x7F || g.code == 0x3000) return false;
+    FontFreeType& font = *_ttfFont;
+    const FontFreeType::GlyphImage& img = font.getGlyphImage(g.code, 0, 0);
+    if (img.page < 0) return false;
+    const float penX = snap(g.x), baseline = snap(g.baseline);
+    *placed = Rect(penX + img.left, baseline + img.top - img.height, static_cast<float>(img.width),
+                   static_cast<float>(img.height));
+    *page = font.getPageTexture(img.page);
+    *inPage = Rect(static_cast<float>(img.x), static_cast<float>(img.y), static_cast<float>(img.width),
+                   static_cast<float>(img.height));
+    *scale = 1;
+    return *page != nullptr;
+}
+
+void Label::dropLetters() {
+    for (Sprite* l : _letters) {
+        if (l->getParent() == this) removeProtectedChild(l, true);
+        l->release();
+    }
+    _letters.clear();
+    _letterIndices.clear();
+}
+
+void Label::updateLetters(const Color4B& color) {
+    if (_lettersStale) {
+        _lettersStale = false;
+        dropLetters();
+        GLProgramState* alphaOnly = GLProgramState::getOrCreateWithGLProgramName(
+            GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR_NO_MVP);
+        for (const text::PlacedGlyph& g : _layout.glyphs) {
+            Rect placed, inPage;
+            Texture2D* page = nullptr;
+            float scale = 1;
+            if (!fillPicture(g, &placed, &page, &inPage, &scale)) continue;
+            Sprite* letter = Sprite::createWithTexture(page, inPage);
+            if (!letter) continue;
+            letter->setScale(scale);
+            letter->setPosition(Vec2(placed.getMidX(), placed.getMidY()));
+            if (_type != LabelType::BMFONT) {
+                // Alpha-only pictures: the colour comes from the vertices.
+                if (alphaOnly) letter->setGLProgramState(alphaOnly);
+                letter->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+            }
+            letter->retain();
+            _letters.push_back(letter);
+            _letterIndices.push_back(static_cast<int>(g.index));
+            addProtectedChild(letter);
+        }
+    }
+    for (Sprite* l : _letters) {
+        l->setColor(Color3B(color.r, color.g, color.b));
+        l->setOpacity(color.a);
+    }
+}
+
+const std::vector<Sprite*>& Label::getLetterSprites() {
+    if (!_lettersWanted) {
+        _lettersWanted = true;
+        _quadsDirty = true;
+    }
+    if (_quadsDirty) buildQuads();
+    return _letters;
+}
+
+Sprite* Label::getLetter(int index) {
+    getLetterSprites();
+    for (size_t i = 0; i < _letters.size(); ++i)
+        if (_letterIndices[i] == index) return _letters[i];
+    return nullptr;
+}
+
+void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    // Letters are children: made before the visit, they are drawn this frame.
+    if (_visible && _lettersWanted && _quadsDirty) buildQuads();
+    Node::visit(renderer, parentTransform, parentFlags);
 }
 
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t) {

@@ -14,6 +14,7 @@ namespace engine {
 
 class Font;
 class FontFNT;
+class Sprite;
 class FontFreeType;
 class Texture2D;
 
@@ -201,7 +202,24 @@ public:
     // for a line break, an index out of range or a clipped line.
     Rect getLetterRect(int index) const;
 
+    // --- letters --------------------------------------------------------
+    // A sprite per drawn glyph, for effects on single characters. The first
+    // call switches the label to letters: from then on the fill of its text
+    // is drawn by these sprites, protected children of the label at their
+    // glyphs' places (so they move, fade and turn with it, and each can be
+    // moved, faded or hidden on its own); shadow, glow, outline and lines
+    // stay the label's. Characters that are not drawn (white space, line
+    // breaks, clipped lines) have no letter. A layout change (text, font,
+    // size, box) makes new letters, detaching the old ones; a colour change
+    // recolours the same ones. Letters are not slanted by italics nor cut at
+    // the box's edges. In text order; the label retains them.
+    const std::vector<Sprite*>& getLetterSprites();
+    // The letter of the character at `index` (code points); null for a
+    // character without one.
+    Sprite* getLetter(int index);
+
     // --- node -----------------------------------------------------------
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     void updateColor() override { _quadsDirty = true; }
 
@@ -231,6 +249,12 @@ private:
     void buildQuads();
     void addGlyphPass(Pass pass, const Color4B& color, const Vec2& offset);
     void addLines(const Color4B& color);
+    // Where glyph `g`'s fill picture goes in the label and where it is in
+    // its page (points from the page's top left, before `scale`); false for
+    // a glyph without a picture.
+    bool fillPicture(const text::PlacedGlyph& g, Rect* placed, Texture2D** page, Rect* inPage, float* scale);
+    void updateLetters(const Color4B& color);
+    void dropLetters();
     void addQuad(Batch::Source source, int page, const Rect& rect, float baseline, float u0, float v0,
                  float u1, float v1, const Color4B& color);
     Color4B fillColor() const;
@@ -275,7 +299,11 @@ private:
 
     text::TextLayout _layout;
     bool _quadsDirty = true;
-    std::vector<Batch> _batches;  // in drawing order
+    bool _lettersWanted = false;      // set by the first getLetterSprites, for good
+    bool _lettersStale = true;        // the layout changed since the letters were made
+    std::vector<Sprite*> _letters;    // retained; protected children while they are the label's
+    std::vector<int> _letterIndices;  // the character index of each letter
+    std::vector<Batch> _batches;      // in drawing order
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -11,6 +13,7 @@
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -32,7 +35,7 @@ uint8_t scaleChannel(uint8_t own, uint8_t parent) {
 // so a callback may remove siblings (or itself) from the parent.
 class RetainedList {
 public:
-    explicit RetainedList(const std::vector<Node*>& nodes) : _nodes(nodes) {
+    explicit RetainedList(std::vector<Node*> nodes) : _nodes(std::move(nodes)) {
         for (Node* n : _nodes) n->retain();
     }
     ~RetainedList() {
@@ -65,12 +68,23 @@ Node::~Node() {
     if (Scheduler* s = getScheduler()) s->unscheduleAllForTarget(this);
     if (ActionManager* am = getActionManager()) am->removeAllActionsFromTarget(this);
     if (EventDispatcher* ed = getEventDispatcher()) ed->removeEventListenersForTarget(this);
+    removeAllComponents();
     std::vector<Node*> children;
     children.swap(_children);
+    children.insert(children.end(), _protectedChildren.begin(), _protectedChildren.end());
+    _protectedChildren.clear();
     if (!children.empty()) ++gDrawOrderVersion;  // its children become roots
     for (Node* c : children) c->_parent = nullptr;
     for (Node* c : children) c->release();
     if (_userObject) _userObject->release();
+}
+
+// Every child, protected ones included, for the walks that reach them all.
+static std::vector<Node*> allChildren(const std::vector<Node*>& children, const std::vector<Node*>& prot) {
+    if (prot.empty()) return children;
+    std::vector<Node*> all = children;
+    all.insert(all.end(), prot.begin(), prot.end());
+    return all;
 }
 
 // --- hierarchy ----------------------------------------------------------
@@ -127,7 +141,11 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child) return;
     auto it = std::find(_children.begin(), _children.end(), child);
-    if (it == _children.end()) return;
+    if (it == _children.end()) {
+        // removeFromParent of a protected child.
+        if (child->_parent == this) removeProtectedChild(child, cleanup);
+        return;
+    }
     // The child stays alive until the end even if a callback below drops the
     // last other reference.
     child->retain();
@@ -152,6 +170,139 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> children = _children;
     for (Node* c : children) removeChild(c, cleanup);
+}
+
+void Node::addProtectedChild(Node* child, int localZOrder, int tag) {
+    if (!child || child == this || child->_parent) {
+        ENGINE_LOGE(kTag, "addProtectedChild: null, itself or a node with a parent; ignored");
+        return;
+    }
+    for (Node* p = _parent; p; p = p->_parent) {
+        if (p == child) {
+            ENGINE_LOGE(kTag, "addProtectedChild: node '%s' is an ancestor; ignored", child->_name.c_str());
+            return;
+        }
+    }
+    child->retain();
+    _protectedChildren.push_back(child);
+    child->_parent = this;
+    child->_localZOrder = localZOrder;
+    child->_tag = tag;
+    child->_orderOfArrival = ++gNextArrival;
+    _reorderProtectedDirty = true;
+    ++gDrawOrderVersion;
+    if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(_displayedOpacity);
+    if (_cascadeColorEnabled) child->updateDisplayedColor(_displayedColor);
+    if (_running) {
+        child->onEnter();
+        if (_transitionFinished) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::removeProtectedChild(Node* child, bool cleanup) {
+    if (!child) return;
+    if (std::find(_protectedChildren.begin(), _protectedChildren.end(), child) == _protectedChildren.end())
+        return;
+    child->retain();
+    if (_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    auto it = std::find(_protectedChildren.begin(), _protectedChildren.end(), child);
+    if (it != _protectedChildren.end()) {
+        _protectedChildren.erase(it);
+        child->_parent = nullptr;
+        ++gDrawOrderVersion;
+        if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(255);
+        if (_cascadeColorEnabled) child->updateDisplayedColor(Color3B::WHITE);
+        child->release();
+    }
+    child->release();
+}
+
+void Node::removeAllProtectedChildrenWithCleanup(bool cleanup) {
+    std::vector<Node*> children = _protectedChildren;
+    for (Node* c : children) removeProtectedChild(c, cleanup);
+}
+
+Node* Node::getProtectedChildByTag(int tag) const {
+    if (tag == INVALID_TAG) return nullptr;
+    for (Node* c : _protectedChildren)
+        if (c->_tag == tag) return c;
+    return nullptr;
+}
+
+std::vector<Node*> Node::getChildrenInDrawOrder() const {
+    sortAllChildren();
+    if (_protectedChildren.empty()) return _children;
+    const std::vector<Node*>& prot = getProtectedChildren();
+    std::vector<Node*> merged;
+    merged.reserve(_children.size() + prot.size());
+    std::merge(_children.begin(), _children.end(), prot.begin(), prot.end(), std::back_inserter(merged),
+               [](const Node* a, const Node* b) {
+                   if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
+                   return a->_orderOfArrival < b->_orderOfArrival;
+               });
+    return merged;
+}
+
+const std::vector<Node*>& Node::getProtectedChildren() const {
+    if (_reorderProtectedDirty) {
+        std::stable_sort(_protectedChildren.begin(), _protectedChildren.end(),
+                         [](const Node* a, const Node* b) {
+                             if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
+                             return a->_orderOfArrival < b->_orderOfArrival;
+                         });
+        _reorderProtectedDirty = false;
+    }
+    return _protectedChildren;
+}
+
+// --- components -----------------------------------------------------------
+
+bool Node::addComponent(Component* component) {
+    if (!component) {
+        ENGINE_LOGE(kTag, "addComponent with a null component; ignored");
+        return false;
+    }
+    if (component->_owner) {
+        ENGINE_LOGE(kTag, "addComponent: component '%s' already belongs to a node; ignored",
+                    component->getName().c_str());
+        return false;
+    }
+    if (getComponent(component->getName())) {
+        ENGINE_LOGE(kTag, "addComponent: node '%s' already holds a component named '%s'; ignored",
+                    _name.c_str(), component->getName().c_str());
+        return false;
+    }
+    component->retain();
+    component->_owner = this;
+    _components.push_back(component);
+    component->onAdd();
+    return true;
+}
+
+Component* Node::getComponent(const std::string& name) const {
+    for (Component* c : _components)
+        if (c->getName() == name) return c;
+    return nullptr;
+}
+
+bool Node::removeComponent(Component* component) {
+    auto it = std::find(_components.begin(), _components.end(), component);
+    if (it == _components.end()) return false;
+    _components.erase(it);
+    component->onRemove();
+    component->_owner = nullptr;
+    component->release();
+    return true;
+}
+
+bool Node::removeComponent(const std::string& name) { return removeComponent(getComponent(name)); }
+
+void Node::removeAllComponents() {
+    while (!_components.empty()) removeComponent(_components.back());
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -380,13 +531,15 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     _displayedOpacity = scaleChannel(_realOpacity, parentOpacity);
     updateColor();
     if (_cascadeOpacityEnabled)
-        for (Node* c : _children) c->updateDisplayedOpacity(_displayedOpacity);
+        for (Node* c : allChildren(_children, _protectedChildren))
+            c->updateDisplayedOpacity(_displayedOpacity);
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
     if (_cascadeOpacityEnabled == enabled) return;
     _cascadeOpacityEnabled = enabled;
-    for (Node* c : _children) c->updateDisplayedOpacity(enabled ? _displayedOpacity : 255);
+    for (Node* c : allChildren(_children, _protectedChildren))
+        c->updateDisplayedOpacity(enabled ? _displayedOpacity : 255);
 }
 
 void Node::setColor(const Color3B& color) {
@@ -402,13 +555,14 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
                 scaleChannel(_realColor.b, parentColor.b));
     updateColor();
     if (_cascadeColorEnabled)
-        for (Node* c : _children) c->updateDisplayedColor(_displayedColor);
+        for (Node* c : allChildren(_children, _protectedChildren)) c->updateDisplayedColor(_displayedColor);
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
     if (_cascadeColorEnabled == enabled) return;
     _cascadeColorEnabled = enabled;
-    for (Node* c : _children) c->updateDisplayedColor(enabled ? _displayedColor : Color3B::WHITE);
+    for (Node* c : allChildren(_children, _protectedChildren))
+        c->updateDisplayedColor(enabled ? _displayedColor : Color3B::WHITE);
 }
 
 // --- transforms ---------------------------------------------------------
@@ -499,7 +653,7 @@ void Node::onEnter() {
     // their enter handlers enters through addChild, not being in the copy.
     _running = true;
     {
-        RetainedList children(_children);
+        RetainedList children(allChildren(_children, _protectedChildren));
         for (Node* c : children.get())
             if (c->_parent == this) c->onEnter();
     }
@@ -512,13 +666,13 @@ void Node::onEnter() {
 
 void Node::onEnterTransitionDidFinish() {
     _transitionFinished = true;
-    RetainedList children(_children);
+    RetainedList children(allChildren(_children, _protectedChildren));
     for (Node* c : children.get())
         if (c->_parent == this) c->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
-    RetainedList children(_children);
+    RetainedList children(allChildren(_children, _protectedChildren));
     for (Node* c : children.get())
         if (c->_parent == this) c->onExitTransitionDidStart();
 }
@@ -527,7 +681,7 @@ void Node::onExit() {
     pause();
     _running = false;
     {
-        RetainedList children(_children);
+        RetainedList children(allChildren(_children, _protectedChildren));
         for (Node* c : children.get())
             if (c->_parent == this) c->onExit();
     }
@@ -542,7 +696,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     if (EventDispatcher* ed = getEventDispatcher()) ed->removeEventListenersForTarget(this);
-    RetainedList children(_children);
+    RetainedList children(allChildren(_children, _protectedChildren));
     for (Node* c : children.get()) c->cleanup();
 }
 
@@ -666,13 +820,12 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     // Children still visit under a camera that skips this node: their masks
     // are their own.
     const bool drawSelf = Camera::isVisibleToVisitingCamera(_cameraMask);
-    if (_children.empty()) {
+    if (_children.empty() && _protectedChildren.empty()) {
         if (drawSelf) draw(renderer, _modelViewTransform, flags);
         return;
     }
-    sortAllChildren();
     // A copy, retained: a child's draw may remove nodes from this list.
-    RetainedList children(_children);
+    RetainedList children(getChildrenInDrawOrder());
     const auto& list = children.get();
     size_t i = 0;
     for (; i < list.size() && list[i]->_localZOrder < 0; ++i)
@@ -687,7 +840,7 @@ void Node::draw(Renderer*, const Mat4&, uint32_t) {}
 void Node::setCameraMask(unsigned short mask, bool applyChildren) {
     _cameraMask = mask;
     if (applyChildren)
-        for (Node* c : _children) c->setCameraMask(mask, true);
+        for (Node* c : allChildren(_children, _protectedChildren)) c->setCameraMask(mask, true);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Action;
+class Component;
 class Scene;
 class Scheduler;
 class ActionManager;
@@ -71,6 +72,9 @@ public:
     // Children in visit order (sorted on demand).
     const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return _children.size(); }
+    // Children and protected children together, in the order they are
+    // visited (local z order, then arrival).
+    std::vector<Node*> getChildrenInDrawOrder() const;
 
     virtual void reorderChild(Node* child, int localZOrder);
     virtual void setLocalZOrder(int z);
@@ -98,6 +102,18 @@ public:
 
     // The scene this node is attached to (walking up), or null.
     Scene* getScene() const;
+
+    // --- components -----------------------------------------------------
+    // Holds (retains) `component` under its name. False, with a log line,
+    // for null, a component another node holds, or a name this node
+    // already holds.
+    bool addComponent(Component* component);
+    Component* getComponent(const std::string& name) const;
+    // Lets go of the component of that name (onRemove first); false if none.
+    bool removeComponent(const std::string& name);
+    bool removeComponent(Component* component);
+    void removeAllComponents();
+    size_t getComponentCount() const { return _components.size(); }
 
     // --- geometry -------------------------------------------------------
     virtual void setPosition(const Vec2& position);
@@ -270,6 +286,20 @@ public:
 protected:
     Node();
     Mat4 transform(const Mat4& parentTransform) const { return parentTransform * getNodeToParentTransform(); }
+
+    // Protected children: children a node keeps for itself (the pictures a
+    // widget lays out). They have this node as parent, are visited among the
+    // ordinary children by (local z order, arrival), enter, leave, clean up
+    // and take cascaded colour and opacity like them, but are not in
+    // getChildren(), are not found by the child searches and are untouched
+    // by removeAllChildren(). Subclasses that want them public re-export
+    // these (the widgets do).
+    void addProtectedChild(Node* child, int localZOrder = 0, int tag = INVALID_TAG);
+    void removeProtectedChild(Node* child, bool cleanup = true);
+    void removeAllProtectedChildrenWithCleanup(bool cleanup);
+    void removeAllProtectedChildren() { removeAllProtectedChildrenWithCleanup(true); }
+    Node* getProtectedChildByTag(int tag) const;
+    const std::vector<Node*>& getProtectedChildren() const;
     void markTransformDirty() { _transformDirty = true; }
     void childrenOrderChanged();
 
@@ -282,7 +312,10 @@ protected:
     int _tag = INVALID_TAG;
     std::string _name;
     void* _userData = nullptr;
-    Ref* _userObject = nullptr;  // retained
+    Ref* _userObject = nullptr;                     // retained
+    std::vector<Component*> _components;            // retained, one per name
+    mutable std::vector<Node*> _protectedChildren;  // retained; see addProtectedChild
+    mutable bool _reorderProtectedDirty = false;
 
     Vec2 _position;
     float _positionZ = 0;

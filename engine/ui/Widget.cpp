@@ -38,6 +38,9 @@ bool Widget::init() {
     // every picture it is drawn with.
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
+    // A second init (a subclass initialising its base again) keeps the
+    // listener it has: a new one would leak the first and register twice.
+    if (_touchListener) return true;
     _touchListener = EventListenerTouchOneByOne::create();
     _touchListener->retain();
     _touchListener->setSwallowTouches(true);
@@ -118,8 +121,27 @@ bool Widget::isVisibleOnScreen() const {
 void Widget::setContentSize(const Size& size) {
     Size clean(size.width < 0 ? 0 : size.width, size.height < 0 ? 0 : size.height);
     if (clean != size) ENGINE_LOGW(kTag, "negative content size %gx%g taken as 0", size.width, size.height);
+    if (!_ignoreSize) _customSize = clean;
     Node::setContentSize(clean);
     onSizeChanged();
+}
+
+void Widget::ignoreContentAdaptWithSize(bool ignore) {
+    if (_ignoreSize == ignore) return;
+    if (ignore) {
+        _ignoreSize = true;
+        Node::setContentSize(getVirtualRendererSize());
+    } else {
+        _ignoreSize = false;
+        Node::setContentSize(_customSize);
+    }
+    onSizeChanged();
+}
+
+void Widget::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_visible) return;
+    adaptRenderers();
+    Node::visit(renderer, parentTransform, parentFlags);
 }
 
 void Widget::onSizeChanged() {}
@@ -131,27 +153,58 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
     _touchBeganPosition = touch->getLocation();
     if (!hitTest(_touchBeganPosition)) return false;
     _touchMovePosition = _touchBeganPosition;
+    _touchTakenOver = false;
     setHighlighted(true);
+    RefPtr<Widget> keep(this);  // the callback may remove the widget
     fireTouchEvent(TouchEventType::BEGAN);
+    propagateTouchEvent(TouchEventType::BEGAN, this, touch);
     return true;
 }
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
     _touchMovePosition = touch->getLocation();
-    setHighlighted(hitTest(_touchMovePosition));
+    RefPtr<Widget> keep(this);
+    propagateTouchEvent(TouchEventType::MOVED, this, touch);
+    // After the ancestors: once a scroll view took the drag over, the press
+    // look stays off until the finger is lifted.
+    setHighlighted(!_touchTakenOver && hitTest(_touchMovePosition));
     fireTouchEvent(TouchEventType::MOVED);
 }
 
 void Widget::onTouchEnded(Touch* touch, Event*) {
     _touchEndPosition = touch->getLocation();
     setHighlighted(false);
+    RefPtr<Widget> keep(this);
     fireTouchEvent(TouchEventType::ENDED);
+    propagateTouchEvent(TouchEventType::ENDED, this, touch);
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event*) {
     _touchEndPosition = touch->getLocation();
     setHighlighted(false);
+    RefPtr<Widget> keep(this);
     fireTouchEvent(TouchEventType::CANCELED);
+    propagateTouchEvent(TouchEventType::CANCELED, this, touch);
+}
+
+void Widget::propagateTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+    if (!_propagateTouchEvents) return;
+    for (Node* p = getParent(); p; p = p->getParent()) {
+        if (auto* w = dynamic_cast<Widget*>(p)) {
+            RefPtr<Widget> keep(w);
+            w->interceptTouchEvent(type, sender, touch);
+            return;
+        }
+    }
+}
+
+void Widget::takeTouchOver() {
+    _touchTakenOver = true;
+    setHighlighted(false);
+}
+
+void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+    propagateTouchEvent(type, sender, touch);
 }
 
 void Widget::fireTouchEvent(TouchEventType type) {

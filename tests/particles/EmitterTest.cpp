@@ -353,4 +353,35 @@ TEST_F(EmitterTest, CapacityIsCappedAndShrinkingDropsParticles) {
     step(1);
 }
 
+// A delayed start: the system is made, held back, and let go later.
+TEST_F(EmitterTest, PausedEmissionBirthsNothingAndNeverCountsAsFinished) {
+    ParticleSystem* s = addSystem();
+    s->retain();
+    s->setEmissionRate(60);
+    s->setLife(0.2f);
+    s->setDuration(0.5f);
+    s->setAutoRemoveOnFinish(true);
+    step(10);
+    const int before = s->getParticleCount();
+    ASSERT_GT(before, 0);
+    s->pauseEmissions();
+    EXPECT_TRUE(s->isEmissionPaused());
+    const float elapsed = s->getElapsed();
+    engine::testing::advance(2.0f);  // far past the duration and every life
+    EXPECT_EQ(s->getParticleCount(), 0) << "the live ones played out";
+    EXPECT_FLOAT_EQ(s->getElapsed(), elapsed) << "the duration's clock stood still";
+    EXPECT_TRUE(s->isActive());
+    EXPECT_NE(s->getParent(), nullptr) << "a paused system is not removed on finish";
+
+    s->resumeEmissions();
+    s->resetSystem();
+    step(1);
+    EXPECT_EQ(s->getParticleCount(), 1) << "births again from the first frame";
+    engine::testing::advance(0.5f);
+    EXPECT_FALSE(s->isActive()) << "the whole duration runs after the pause";
+    engine::testing::advance(0.25f);
+    EXPECT_EQ(s->getParent(), nullptr);
+    s->release();
+}
+
 }  // namespace
