@@ -3,6 +3,8 @@
 // real tap.
 #include "engine/scene/Label.h"
 #include "qorCore/widgets/UIEditBox.h"
+#include "qorCore/widgets/UILabelFNT.h"
+#include "tests/support/LogCapture.h"
 #include "tests/textwidgets/TextWidgetsFixture.h"
 
 namespace textwidgets_test {
@@ -124,6 +126,45 @@ TEST_F(EditBoxWidgetTest, TheBoxForgetsAWidgetThatIsGone) {
     engine::AutoreleasePool::instance().clear();
     box->removeFromParent();
     EXPECT_EQ(box->getDelegate(), nullptr);
+}
+
+}  // namespace
+}  // namespace textwidgets_test
+
+namespace textwidgets_test {
+namespace {
+
+// Records cut short read their missing slots as the pools' defaults: every
+// widget is still built and placed, and nothing is drawn from an empty font.
+TEST_F(TextWidgetsTest, ShortRecordsBuildPlacedWidgetsWithDefaults) {
+    load(R"([{"name": "s", "elements": [{"name": "s", "rect": [0, 0, 720, 1280]},
+             {"name": "ttf", "rect": [10, 20, 100, 40]}, {"name": "fnt", "rect": [10, 80, 100, 40]},
+             {"name": "edit", "rect": [10, 140, 100, 40]}, {"name": "empty", "rect": [10, 200, 100, 40]}]}])",
+         R"([{"name": "s", "controls": [{"element": "ttf", "type": "T2", "values": [1, -1, -1, "Play"]},
+             {"element": "fnt", "type": "T3", "values": [2]},
+             {"element": "edit", "type": "T13", "values": [3, -1, -1, "missing.png"]},
+             {"element": "empty", "type": "T2", "values": []}]}])");
+    testsupport::LogCapture log;
+    kx::UIBase* form = open("s");
+    ASSERT_NE(form, nullptr);
+    auto* ttf = dynamic_cast<kx::UILabelTTF*>(form->findChildByName("s", "ttf"));
+    ASSERT_NE(ttf, nullptr);
+    EXPECT_EQ(ttf->getBaseLabel(), nullptr);  // no font file
+    EXPECT_EQ(ttf->getAnchorType(), 1);
+    EXPECT_EQ(ttf->getContentSize(), engine::Size(100, 40));
+    auto* fnt = dynamic_cast<kx::UILabelFNT*>(form->findChildByName("s", "fnt"));
+    ASSERT_NE(fnt, nullptr);
+    EXPECT_EQ(fnt->getBaseLabel(), nullptr);
+    EXPECT_FALSE(fnt->isRollEnabled());
+    fnt->setString(5, true);
+    fnt->reset(3);
+    engine::testing::step(2);
+    auto* edit = dynamic_cast<UIEditBox*>(form->findChildByName("s", "edit"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(edit->getEditBox(), nullptr);  // a named picture makes the box, drawn without it
+    EXPECT_EQ(edit->getEditBox()->getBackground(), nullptr);
+    EXPECT_NE(form->findChildByName("s", "empty"), nullptr);
+    EXPECT_GT(log.count(engine::LogLevel::Warn), 0);
 }
 
 }  // namespace

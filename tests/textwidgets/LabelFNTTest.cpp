@@ -218,6 +218,18 @@ TEST_F(LabelFNTTest, NoTickWhileSoundIsOffAndNoneForAMissingFile) {
     EXPECT_EQ(engine::AudioEngine::getTotalPlayCount(), 0);
 }
 
+TEST_F(LabelFNTTest, TheBitmapFontFollowsTheLanguage) {
+    UILabelFNT* l = label("styled");
+    languages()->changeLanguageByTag("fr");
+    l->setString("34");
+    EXPECT_EQ(l->getBaseLabel()->getBMFontFilePath(), "fonts/serif-digits.fnt");
+    EXPECT_FLOAT_EQ(l->getBaseLabel()->getBMFontSize(), 48);
+    EXPECT_EQ(l->getString(), "34");
+    languages()->changeLanguageByTag("en");
+    l->setString("5");
+    EXPECT_EQ(l->getBaseLabel()->getBMFontFilePath(), "fonts/digits.fnt");
+}
+
 TEST_F(LabelFNTTest, APausedLabelHoldsItsRoll) {
     UILabelFNT* l = label("every3");
     l->setString(100);

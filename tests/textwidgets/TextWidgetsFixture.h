@@ -44,14 +44,15 @@ inline std::string textControlTypes() {
     return "[" + types + "]";
 }
 
-// Two languages: "en" (the base, fonts DejaVu Sans and its bold face) and
-// "fr" (DejaVu Serif in place of DejaVu Sans, the bold face unmapped), with
-// the French texts of "Play" and "Your name" in the asset root.
+// Two languages: "en" (the base, fonts DejaVu Sans, its bold face and the
+// digits font) and "fr" (DejaVu Serif in place of DejaVu Sans, the bold
+// face unmapped, the serif digits font), with the French texts of "Play"
+// and "Your name" in the asset root.
 inline void loadLanguages(const engine::testing::TempAssetRoot& root) {
     languages()->clear();
     const testsupport::Bytes index = testsupport::built("i18n", R"({
-        "fonts": [{"tag": "en", "files": ["fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"]},
-                  {"tag": "fr", "files": ["fonts/DejaVuSerif.ttf"]}],
+        "fonts": [{"tag": "en", "files": ["fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf", "fonts/digits.fnt"]},
+                  {"tag": "fr", "files": ["fonts/DejaVuSerif.ttf", "", "fonts/serif-digits.fnt"]}],
         "languages": ["en", "fr"],
         "keys": {"1": [["Play", 1], ["Your name", 2]]}})");
     root.write("i18n/fr/data.bin",
@@ -62,13 +63,18 @@ inline void loadLanguages(const engine::testing::TempAssetRoot& root) {
     languages()->changeLanguageByTag("en");
 }
 
-// A bitmap font of digits and signs drawn by the content builder from
-// DejaVu Sans Bold, as "fonts/digits.fnt" with its page.
+// Bitmap fonts of digits and signs drawn by the content builder: DejaVu
+// Sans Bold as "fonts/digits.fnt", DejaVu Serif as "fonts/serif-digits.fnt".
 inline void writeDigitsFont(const engine::testing::TempAssetRoot& root) {
-    const std::string source =
-        R"({"face": "DejaVuSans-Bold.ttf", "size": 24, "chars": "0123456789+-", "page": "fonts/digits.png"})";
-    root.write("fonts/digits.fnt", testsupport::built("fnt", source));
-    root.write("fonts/digits.png", testsupport::built("fntpage", source));
+    for (const char* name : {"digits", "serif-digits"}) {
+        const std::string stem = std::string("fonts/") + name;
+        const std::string face = stem == "fonts/digits" ? "DejaVuSans-Bold.ttf" : "DejaVuSerif.ttf";
+        const std::string source = R"({"face": ")" + face +
+                                   R"(", "size": 24, "chars": "0123456789+-", "page": ")" + stem +
+                                   R"(.png"})";
+        root.write(stem + ".fnt", testsupport::built("fnt", source));
+        root.write(stem + ".png", testsupport::built("fntpage", source));
+    }
 }
 
 // The UI core's director and scene, an asset root before the build's
