@@ -8,9 +8,18 @@
 namespace textwidgets_test {
 namespace {
 
+// Drops what the pictures and labels leave behind.
+class BitmapFontContent : public ::testing::Test {
+protected:
+    void TearDown() override {
+        engine::AutoreleasePool::instance().clear();
+        engine::FontCache::destroyInstance();
+    }
+};
+
 const char* kSource = R"({"face": "DejaVuSans.ttf", "size": 20, "chars": "09+é", "page": "fonts/tiny.png"})";
 
-TEST(BitmapFontContent, TheDescriptionNamesThePageAndPlacesEveryGlyphOnIt) {
+TEST_F(BitmapFontContent, TheDescriptionNamesThePageAndPlacesEveryGlyphOnIt) {
     const testsupport::Bytes fntBytes = testsupport::built("fnt", kSource);
     const testsupport::Bytes page = testsupport::built("fntpage", kSource);
     engine::FntConfig config;
@@ -46,18 +55,16 @@ TEST(BitmapFontContent, TheDescriptionNamesThePageAndPlacesEveryGlyphOnIt) {
     EXPECT_GT(opaque, 10);
 }
 
-TEST(BitmapFontContent, ALabelDrawsWithTheBuiltFont) {
+TEST_F(BitmapFontContent, ALabelDrawsWithTheBuiltFont) {
     engine::testing::TempAssetRoot root;
     root.write("fonts/tiny.fnt", testsupport::built("fnt", kSource));
     root.write("fonts/tiny.png", testsupport::built("fntpage", kSource));
     engine::RefPtr<engine::Label> label(engine::Label::createWithBMFont("fonts/tiny.fnt", "90+9"));
     ASSERT_NE(label.get(), nullptr);
     EXPECT_GT(label->getContentSize().width, 30);
-    engine::AutoreleasePool::instance().clear();
-    engine::FontCache::destroyInstance();
 }
 
-TEST(BitmapFontContent, BadSourcesAreRefused) {
+TEST_F(BitmapFontContent, BadSourcesAreRefused) {
     const char* bad[] = {
         R"({"face": "../../etc/passwd", "size": 20, "chars": "1", "page": "a.png"})",
         R"({"face": "NoSuchFace.ttf", "size": 20, "chars": "1", "page": "a.png"})",

@@ -124,6 +124,23 @@ TEST_F(RichLayoutTest, WrappingByWordAndByCharacter) {
     }
 }
 
+TEST_F(RichLayoutTest, TextAfterAnOverflowingNodeGoesToTheNextLineInBothModes) {
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        RichText* rt = fixed(width(5), 200);
+        rt->setWrapMode(static_cast<RichText::WrapMode>(mode));
+        engine::Node* wide = engine::Node::create();
+        wide->setContentSize(engine::Size(width(8), 10));
+        rt->pushBackElement(RichElementCustomNode::create(0, engine::Color3B::WHITE, 255, wide));
+        rt->pushBackElement(mono("abc"));  // no room at all is left on the node's line
+        rt->formatText();
+        EXPECT_EQ(rt->getRowCount(), 3);  // the empty first line, the node, the text
+        EXPECT_EQ(lines(rt), std::vector<std::string>{"abc"});
+        EXPECT_FLOAT_EQ(wide->getPositionY(), 200 - 10);
+        rt->removeFromParent();
+    }
+}
+
 TEST_F(RichLayoutTest, LinesStackFromTheTopWithTheVerticalSpaceAbove) {
     RichText* rt = fixed(300, 200);
     rt->setVerticalSpace(5);
