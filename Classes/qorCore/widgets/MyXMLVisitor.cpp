@@ -86,19 +86,14 @@ void registerBuiltIns() {
 }
 }  // namespace
 
-RichText* MyXMLVisitor::s_parsing = nullptr;
-
 std::map<std::string, MyXMLVisitor::TagBehavior>& MyXMLVisitor::tagTables() {
     static std::map<std::string, TagBehavior> tables;
     return tables;
 }
 
-MyXMLVisitor::MyXMLVisitor(RichText* richText) : _richText(richText), _parsingBefore(s_parsing) {
-    registerBuiltIns();
-    s_parsing = richText;
-}
+MyXMLVisitor::MyXMLVisitor(RichText* richText) : _richText(richText) { registerBuiltIns(); }
 
-MyXMLVisitor::~MyXMLVisitor() { s_parsing = _parsingBefore; }
+MyXMLVisitor::~MyXMLVisitor() = default;
 
 void MyXMLVisitor::setTagDescription(const std::string& tag, bool isFontElement,
                                      RichText::TagHandler handler) {

@@ -54,10 +54,6 @@ public:
     static void setTagDescription(const std::string& tag, bool isFontElement, RichText::TagHandler handler);
     static void removeTagDescription(const std::string& tag);
     static engine::ValueMap tagAttrMapWithXMLElement(const char** attributes);
-    // The rich text the visitor of the parse now running fills; null
-    // outside a parse. Handlers that make elements for a widget reach it
-    // through this.
-    static RichText* getParsingRichText() { return s_parsing; }
 
     // --- the current style -------------------------------------------------
     engine::Color3B getColor() const;
@@ -87,8 +83,6 @@ private:
     std::vector<Attributes> _fontElements;  // the style stack
     std::vector<bool> _pushed;              // per open tag: whether its start pushed an entry
     RichText* _richText;                    // not owned
-    RichText* _parsingBefore;               // the parse this one runs inside of, if any
-    static RichText* s_parsing;
 };
 
 }  // namespace kx
