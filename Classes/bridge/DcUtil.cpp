@@ -15,6 +15,8 @@ void DcUtil::trackEvent(const std::string& category, const std::string& action, 
     CorvanSDK::trackEvent(category.c_str(), value.c_str());
 }
 
+void DcUtil::trackEvent(const std::string& event) { CorvanSDK::trackEvent(event.c_str()); }
+
 void DcUtil::trackScore(int score, int step) {
     if (score < kLowestScore || score > kHighestScore) return;
     if (step <= 0) {

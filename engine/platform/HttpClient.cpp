@@ -37,6 +37,29 @@ constexpr size_t kMaxBodyBytes = 64u << 20;
 constexpr int kIdlePollMs = 1000;
 constexpr double kMaxTimeoutSeconds = 24.0 * 3600.0;
 
+// Names under the reserved "invalid" domain never resolve: requests to them
+// fail here at once, so a placeholder address sends not even a name lookup
+// off the machine.
+bool hostIsReservedInvalid(const std::string& url) {
+    CURLU* parsed = curl_url();
+    if (!parsed) return false;
+    bool reserved = false;
+    char* host = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+        std::string name(host);
+        curl_free(host);
+        while (!name.empty() && name.back() == '.') name.pop_back();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        static const std::string kSuffix = ".invalid";
+        reserved =
+            name == "invalid" || (name.size() > kSuffix.size() &&
+                                  name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0);
+    }
+    curl_url_cleanup(parsed);
+    return reserved;
+}
+
 // What the worker needs of a request: a copy, so that the worker never touches
 // the caller's HttpRequest (nor destroys its callback off the main thread).
 struct Job {
@@ -320,9 +343,12 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request) {
     uint64_t id = _impl->nextId++;
     _impl->pending[id] = Impl::Pending{request, RefPtr<Scheduler>(scheduler)};
 
-    if (request->getUrl().empty() || !_impl->multi) {
+    const bool reserved = hostIsReservedInvalid(request->getUrl());
+    if (request->getUrl().empty() || !_impl->multi || reserved) {
         Result failed;
-        failed.error = request->getUrl().empty() ? "empty URL" : "HTTP client unavailable";
+        failed.error = request->getUrl().empty() ? "empty URL"
+                       : reserved                ? "host under the reserved .invalid domain, not looked up"
+                                                 : "HTTP client unavailable";
         Impl::post(scheduler, _impl->alive, this, id, std::move(failed));
         return;
     }

@@ -26,6 +26,9 @@ namespace engine {
 // limit. A reply whose transfer failed (too large, cut, timed out) carries
 // no body; an HTTP error status that arrived whole keeps its body.
 //
+// A host under the reserved ".invalid" domain is never looked up: its
+// request fails at the next frame (the shipped placeholder addresses).
+//
 // Only http and https are spoken. Redirects are followed (at most five) only
 // when they keep the scheme of the original URL; any other redirect ends the
 // request as failed.

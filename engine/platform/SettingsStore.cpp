@@ -63,14 +63,6 @@ bool pathExists(const std::string& path) {
 
 }  // namespace
 
-struct SettingsStore::Row {
-    int type = 0;
-    int storage = SQLITE_NULL;
-    long long integer = 0;
-    double real = 0;
-    std::string blob;
-};
-
 SettingsStore* SettingsStore::getInstance() {
     static SettingsStore instance;
     return &instance;
@@ -81,6 +73,14 @@ SettingsStore::~SettingsStore() { closeNow(); }
 void SettingsStore::setFilePath(const std::string& path) {
     SettingsStore* store = getInstance();
     store->closeNow();
+    if (path != store->_pathOverride) {
+        // Pending values belong to the file they were set for.
+        if (!store->_pending.empty())
+            ENGINE_LOGW(kTag, "%zu values never reached %s; dropped with the switch to another file",
+                        store->_pending.size(), store->getFilePath().c_str());
+        store->_pending.clear();
+        store->_batchDepth = 0;
+    }
     store->_pathOverride = path;
 }
 
@@ -253,6 +253,12 @@ bool SettingsStore::recoverIfDamaged(int rc, const std::string& problem) {
 }
 
 bool SettingsStore::readRow(const std::string& key, Row& row) {
+    auto pending = _pending.find(key);
+    if (pending != _pending.end()) {
+        if (pending->second.type == static_cast<int>(ValueType::None)) return false;
+        row = pending->second;
+        return true;
+    }
     if (!ensureOpen()) return false;
     sqlite3_reset(_select);
     sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -315,31 +321,96 @@ bool SettingsStore::readTyped(const std::string& key, ValueType expected, Row& r
     return true;
 }
 
+int SettingsStore::stepWrite(const std::string& key, const Row& row) {
+    if (row.type == static_cast<int>(ValueType::None)) {
+        sqlite3_reset(_delete);
+        sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(_delete);
+        sqlite3_reset(_delete);
+        return rc;
+    }
+    sqlite3_reset(_upsert);
+    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(_upsert, 2, row.type);
+    if (row.storage == SQLITE_INTEGER) {
+        sqlite3_bind_int64(_upsert, 3, row.integer);
+    } else if (row.storage == SQLITE_FLOAT) {
+        sqlite3_bind_double(_upsert, 3, row.real);
+    } else {
+        // An empty string is still a blob, not NULL.
+        sqlite3_bind_blob64(_upsert, 3, row.blob.empty() ? "" : row.blob.data(), row.blob.size(),
+                            SQLITE_TRANSIENT);
+    }
+    int rc = sqlite3_step(_upsert);
+    sqlite3_reset(_upsert);
+    return rc;
+}
+
 void SettingsStore::runWrite(const std::string& key, int type, const void* blob, size_t blobSize,
                              long long integer, double real, int storage) {
+    Row row;
+    row.type = type;
+    row.storage = storage;
+    row.integer = integer;
+    row.real = real;
+    if (storage == SQLITE_BLOB) row.blob.assign(static_cast<const char*>(blob), blobSize);
+    if (_batchDepth > 0 || !_pending.empty()) {
+        // Inside a batch, or after a failed commit: this set joins the pending
+        // ones, and outside a batch all of them are written together now.
+        _pending[key] = std::move(row);
+        if (_batchDepth == 0) commitPending();
+        return;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!ensureOpen()) return;
-        sqlite3_reset(_upsert);
-        sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(_upsert, 2, type);
-        if (storage == SQLITE_INTEGER) {
-            sqlite3_bind_int64(_upsert, 3, integer);
-        } else if (storage == SQLITE_FLOAT) {
-            sqlite3_bind_double(_upsert, 3, real);
-        } else {
-            // An empty string is still a blob, not NULL.
-            sqlite3_bind_blob64(_upsert, 3, blobSize ? blob : "", blobSize, SQLITE_TRANSIENT);
-        }
-        int rc = sqlite3_step(_upsert);
-        if (rc == SQLITE_DONE) {
-            sqlite3_reset(_upsert);
-            return;
-        }
+        int rc = stepWrite(key, row);
+        if (rc == SQLITE_DONE) return;
         std::string problem = sqlite3_errmsg(_db);
         ENGINE_LOGE(kTag, "cannot store \"%s\": %s", key.c_str(), problem.c_str());
-        sqlite3_reset(_upsert);
         if (!recoverIfDamaged(rc, problem)) return;
     }
+}
+
+void SettingsStore::beginBatch() { ++_batchDepth; }
+
+bool SettingsStore::commitBatch() {
+    if (_batchDepth == 0) {
+        ENGINE_LOGW(kTag, "commitBatch without beginBatch");
+        return commitPending();
+    }
+    if (--_batchDepth > 0) return true;
+    return commitPending();
+}
+
+bool SettingsStore::commitPending() {
+    if (_pending.empty()) return true;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!ensureOpen()) {
+            ENGINE_LOGE(kTag, "cannot store %zu values: no settings file; they stay pending",
+                        _pending.size());
+            return false;
+        }
+        int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        std::string problem;
+        if (rc == SQLITE_OK) {
+            for (const auto& entry : _pending) {
+                rc = stepWrite(entry.first, entry.second);
+                if (rc != SQLITE_DONE) break;
+            }
+            if (rc == SQLITE_DONE) rc = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        if (rc == SQLITE_OK) {
+            _pending.clear();
+            return true;
+        }
+        problem = sqlite3_errmsg(_db);
+        // A failed COMMIT (a busy file) leaves the transaction open.
+        if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        ENGINE_LOGE(kTag, "cannot store %zu values in one transaction: %s; rolled back, they stay pending",
+                    _pending.size(), problem.c_str());
+        if (!recoverIfDamaged(rc, problem)) return false;
+    }
+    return false;
 }
 
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) {
@@ -404,17 +475,16 @@ SettingsStore::ValueType SettingsStore::getValueType(const std::string& key) {
 }
 
 void SettingsStore::deleteValueForKey(const std::string& key) {
-    if (!ensureOpen()) return;
-    sqlite3_reset(_delete);
-    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(_delete);
-    if (rc == SQLITE_DONE) {
-        sqlite3_reset(_delete);
+    if (_batchDepth > 0 || !_pending.empty()) {
+        _pending[key] = Row();  // type None: a delete
+        if (_batchDepth == 0) commitPending();
         return;
     }
+    if (!ensureOpen()) return;
+    int rc = stepWrite(key, Row());
+    if (rc == SQLITE_DONE) return;
     std::string problem = sqlite3_errmsg(_db);
     ENGINE_LOGE(kTag, "cannot delete \"%s\": %s", key.c_str(), problem.c_str());
-    sqlite3_reset(_delete);
     recoverIfDamaged(rc, problem);
 }
 

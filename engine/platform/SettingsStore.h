@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <string>
 
 struct sqlite3;
@@ -16,6 +18,12 @@ namespace engine {
 // - Every set is committed at once (one autocommitted statement); nothing is
 //   buffered, so there is nothing to flush. A set that leaves the stored value
 //   as it was writes nothing.
+// - A batch (beginBatch ... commitBatch) writes many sets as one transaction,
+//   so a snapshot of many keys reaches the file whole or not at all, with one
+//   sync instead of one per key. Sets inside it wait in memory (reads see
+//   them). A commit that fails is rolled back whole and its values stay
+//   pending: reads still see them, and the next commit, or the next set
+//   outside a batch, writes all of them again in one transaction.
 // - Reading a key that holds another type gives the caller's default with one
 //   warning line; the stored value stays until a set replaces it (a set of any
 //   type replaces both value and type). Converting silently would hide the bug
@@ -73,11 +81,32 @@ public:
     // committed, so this does nothing.
     void flush() {}
 
+    // --- batches ------------------------------------------------------------
+    // Opens a batch; batches nest, and only the outermost commit writes.
+    void beginBatch();
+    // Closes a batch. The outermost one writes every pending set and delete
+    // in one transaction; true when they reached the store (also when there
+    // was nothing to write, and for an inner batch, which writes nothing).
+    // False when the transaction failed: it is rolled back, one error line
+    // says why, and the values stay pending.
+    bool commitBatch();
+    bool isInBatch() const { return _batchDepth > 0; }
+    // Sets and deletes not yet in the store.
+    size_t getPendingCount() const { return _pending.size(); }
+
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
 private:
-    struct Row;
+    // One stored value as SQLite holds it: `type` is the ValueType it was set
+    // as, `storage` the SQLite storage class of its value column.
+    struct Row {
+        int type = 0;
+        int storage = 5;  // SQLITE_NULL
+        long long integer = 0;
+        double real = 0;
+        std::string blob;
+    };
 
     SettingsStore() = default;
     ~SettingsStore();
@@ -97,6 +126,11 @@ private:
     bool recoverIfDamaged(int rc, const std::string& problem);
     // The row of `key` when it holds `expected`; warns on another type.
     bool readTyped(const std::string& key, ValueType expected, Row& row);
+    // Binds and runs the upsert (or, for a pending delete, the delete) of one row.
+    int stepWrite(const std::string& key, const Row& row);
+    // Writes every pending row in one transaction; on a damaged file
+    // recovers and retries once. Pending rows are dropped only on success.
+    bool commitPending();
 
     std::string _pathOverride;  // empty: the default file under the writable path
     std::string _openPath;      // the path the open connection was asked for
@@ -105,6 +139,10 @@ private:
     sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    int _batchDepth = 0;
+    // Values waiting for a commit, by key (a batch's sets, or those of a
+    // failed commit). A row of type None is a pending delete.
+    std::map<std::string, Row> _pending;
 };
 
 }  // namespace engine

@@ -47,6 +47,11 @@ TEST_F(DcUtilTest, EventsJoinActionAndLabel) {
               "trackEvent(dailyChallenge,enter,3)\ntrackEvent(dailyChallenge,level5," + label + "é)");
 }
 
+TEST_F(DcUtilTest, AnEventWithoutAValueCarriesTheSdkDefault) {
+    DcUtil::trackEvent("tips_consumed");
+    EXPECT_EQ(javaCalls(), "trackEvent(tips_consumed,default,default)");
+}
+
 TEST_F(DcUtilTest, AThrowingSdkLosesOneEvent) {
     JniHelper::callStaticVoidMethod(kCorvan, "throwOnNextCall", "trackEvent");
     DcUtil::trackScore(2000, 500);

@@ -3,6 +3,8 @@
 #include "ParticleTestSupport.h"
 #include "engine/platform/FileUtils.h"
 #include "qorCore/data/InputStream.h"
+#include "qorCore/particle/ParticleGroup.h"
+#include "qorCore/particle/ParticleSystemQuadExtend.h"
 
 namespace {
 
@@ -449,21 +451,23 @@ public:
     }
 };
 
-TEST_F(ParticleFileTest, GroupsAreBuiltByTheRuntimesBuilderAndSpawnedByEvents) {
+TEST_F(ParticleFileTest, GroupsAreCreatedByNameAndSpawnedByEvents) {
     particle_test::LogCapture log;
+    EXPECT_EQ(m()->createParticleGroupByName("g2"), nullptr) << "nothing loaded yet";
     ASSERT_TRUE(load(hex(kVersion106)));
     EXPECT_EQ(m()->createParticleGroupByName("nope"), nullptr);
-    EXPECT_EQ(m()->createParticleGroupByName("g2"), nullptr) << "no runtime yet";
-    EXPECT_TRUE(log.contains("g2"));
-
-    std::vector<std::string> built;
-    m()->setParticleGroupBuilder([&](const kx::ParticleGroupEditorData& record, const engine::Vec2* at) {
-        built.push_back(record.name + (at ? " at" : ""));
-        return static_cast<engine::Node*>(ProbeNode::create());
-    });
-    EXPECT_NE(m()->createParticleGroupByName("g2"), nullptr);
-    EXPECT_NE(m()->createParticleGroupByName("g2", engine::Vec2(1, 2)), nullptr);
-    EXPECT_EQ(built, (std::vector<std::string>{"g2", "g2 at"}));
+    EXPECT_EQ(ParticleSystemQuadExtend::createWithExtendParticalDataNamePath("nope"), nullptr);
+    // A record without layers gives an empty group whose counters stay 0.
+    kx::ParticleGroup* g2 = m()->createParticleGroupByName("g2");
+    ASSERT_NE(g2, nullptr);
+    EXPECT_EQ(g2->getName(), "g2");
+    EXPECT_EQ(g2->getLayerCount(), 0);
+    EXPECT_EQ(g2->getAliveCount(), 0);
+    EXPECT_FALSE(g2->isRunning());
+    kx::ParticleGroup* placed = m()->createParticleGroupByName("g2", engine::Vec2(1, 2));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->getStartPosition(), engine::Vec3(1, 2, 0));
+    EXPECT_EQ(log.count(engine::LogLevel::Warn), 0);
 
     // A group event puts the group beside the event's target, one above it.
     engine::Node* parent = ProbeNode::create();

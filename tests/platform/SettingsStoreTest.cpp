@@ -221,6 +221,173 @@ TEST(SettingsStoreDurability, DefaultFileLivesUnderTheWritablePath) {
     SettingsStore::close();
 }
 
+// --- batches ---------------------------------------------------------------
+
+// A second connection to the store's file, as another process would have.
+class OtherConnection {
+public:
+    explicit OtherConnection(const std::string& path) {
+        sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~OtherConnection() { sqlite3_close(_db); }
+    void exec(const char* sql) {
+        ASSERT_EQ(sqlite3_exec(_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    // The stored integer of `key`, -999 when the key is absent.
+    int integer(const std::string& key) {
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(_db, "SELECT value FROM settings WHERE key = ?1", -1, &q, nullptr);
+        sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        int v = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : -999;
+        sqlite3_finalize(q);
+        return v;
+    }
+    int rows() {
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(_db, "SELECT COUNT(*) FROM settings", -1, &q, nullptr);
+        int n = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : -1;
+        sqlite3_finalize(q);
+        return n;
+    }
+    // Moves whenever another connection commits a change.
+    int dataVersion() {
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(_db, "PRAGMA data_version", -1, &q, nullptr);
+        sqlite3_step(q);
+        int v = sqlite3_column_int(q, 0);
+        sqlite3_finalize(q);
+        return v;
+    }
+
+private:
+    sqlite3* _db = nullptr;
+};
+
+TEST(SettingsStoreBatch, SetsWaitInMemoryAndReachTheFileTogetherAtCommit) {
+    TempSettingsFile file;
+    store()->setIntegerForKey("GameScore", 1);  // creates the table
+    OtherConnection other(file.path());
+    const int before = other.dataVersion();
+
+    store()->beginBatch();
+    EXPECT_TRUE(store()->isInBatch());
+    store()->setIntegerForKey("GameScore", 120);
+    store()->setStringForKey("GridData", "1,-1,");
+    store()->setBoolForKey("AwardGet1", true);
+    store()->deleteValueForKey("gone");
+    // The store reads its own pending values; the file has none of them yet.
+    EXPECT_EQ(store()->getIntegerForKey("GameScore"), 120);
+    EXPECT_EQ(store()->getStringForKey("GridData"), "1,-1,");
+    EXPECT_EQ(store()->getPendingCount(), 4u);
+    EXPECT_EQ(other.integer("GameScore"), 1);
+    EXPECT_EQ(other.rows(), 1);
+
+    EXPECT_TRUE(store()->commitBatch());
+    EXPECT_FALSE(store()->isInBatch());
+    EXPECT_EQ(store()->getPendingCount(), 0u);
+    EXPECT_EQ(other.integer("GameScore"), 120);
+    EXPECT_EQ(other.rows(), 3);
+    EXPECT_NE(other.dataVersion(), before);
+    file.reopen();
+    EXPECT_EQ(store()->getStringForKey("GridData"), "1,-1,");
+    EXPECT_TRUE(store()->getBoolForKey("AwardGet1"));
+}
+
+TEST(SettingsStoreBatch, OnlyTheOutermostCommitWritesAndAnUnchangedBatchWritesNothing) {
+    TempSettingsFile file;
+    store()->setIntegerForKey("BombCount", 2);
+    OtherConnection other(file.path());
+
+    store()->beginBatch();
+    store()->beginBatch();
+    store()->setIntegerForKey("BombCount", 3);
+    EXPECT_TRUE(store()->commitBatch());  // inner
+    EXPECT_EQ(other.integer("BombCount"), 2);
+    EXPECT_TRUE(store()->commitBatch());  // outer
+    EXPECT_EQ(other.integer("BombCount"), 3);
+
+    const int before = other.dataVersion();
+    store()->beginBatch();
+    store()->setIntegerForKey("BombCount", 3);
+    EXPECT_TRUE(store()->commitBatch());
+    EXPECT_EQ(other.dataVersion(), before);
+
+    // An empty batch and a stray commit are harmless.
+    store()->beginBatch();
+    EXPECT_TRUE(store()->commitBatch());
+    LogCapture log;
+    EXPECT_TRUE(store()->commitBatch());
+    EXPECT_EQ(log.count(LogLevel::Warn, "without beginBatch"), 1);
+}
+
+TEST(SettingsStoreBatch, AFailedCommitIsRolledBackWholeAndItsValuesStayPending) {
+    TempSettingsFile file;
+    store()->setIntegerForKey("GameScore", 1);
+    store()->setIntegerForKey("HighestScore", 1);
+    OtherConnection other(file.path());
+    // A reader in the middle of a transaction: the batch's writes go through,
+    // but its COMMIT cannot get the file to itself.
+    other.exec("BEGIN");
+    EXPECT_EQ(other.integer("GameScore"), 1);
+
+    LogCapture log;
+    store()->beginBatch();
+    store()->setIntegerForKey("GameScore", 2);
+    store()->setIntegerForKey("HighestScore", 2);
+    store()->setIntegerForKey("AwardScore", 2);
+    EXPECT_FALSE(store()->commitBatch());
+    EXPECT_EQ(log.errors("rolled back, they stay pending"), 1) << log.all();
+    other.exec("COMMIT");
+
+    // Nothing of the batch reached the file; the store still shows all of it.
+    EXPECT_EQ(other.integer("GameScore"), 1);
+    EXPECT_EQ(other.integer("HighestScore"), 1);
+    EXPECT_EQ(other.integer("AwardScore"), -999);
+    EXPECT_EQ(store()->getIntegerForKey("HighestScore"), 2);
+    EXPECT_EQ(store()->getPendingCount(), 3u);
+
+    // The next set outside a batch writes it with the kept ones, together.
+    store()->setIntegerForKey("BoxCount", 5);
+    EXPECT_EQ(store()->getPendingCount(), 0u);
+    EXPECT_EQ(other.integer("GameScore"), 2);
+    EXPECT_EQ(other.integer("AwardScore"), 2);
+    EXPECT_EQ(other.integer("BoxCount"), 5);
+    file.reopen();
+    EXPECT_EQ(store()->getIntegerForKey("HighestScore"), 2);
+}
+
+TEST(SettingsStoreBatch, ALockedFileFailsTheCommitAndTheNextCommitWritesTheKeptValues) {
+    TempSettingsFile file;
+    store()->setIntegerForKey("Day", 1);
+    OtherConnection other(file.path());
+    other.exec("BEGIN EXCLUSIVE");
+    LogCapture log;
+    store()->beginBatch();
+    store()->setIntegerForKey("Day", 2);
+    EXPECT_FALSE(store()->commitBatch());
+    EXPECT_EQ(log.errors("stay pending"), 1);
+    other.exec("COMMIT");
+
+    store()->beginBatch();
+    store()->setIntegerForKey("FirstGameDay", 2);
+    EXPECT_TRUE(store()->commitBatch());
+    EXPECT_EQ(other.integer("Day"), 2);
+    EXPECT_EQ(other.integer("FirstGameDay"), 2);
+}
+
+TEST(SettingsStoreBatch, SwitchingToAnotherFileDropsWhatNeverReachedTheFirst) {
+    TempSettingsFile file;
+    store()->beginBatch();
+    store()->setIntegerForKey("GameScore", 7);
+    LogCapture log;
+    {
+        TempSettingsFile second("second.sqlite");
+        EXPECT_EQ(log.count(LogLevel::Warn, "never reached"), 1);
+        EXPECT_FALSE(store()->isInBatch());
+        EXPECT_FALSE(store()->hasKey("GameScore"));
+    }
+}
+
 // --- type rule -------------------------------------------------------------
 
 TEST(SettingsStoreTypes, ReadingAsAnotherTypeGivesTheDefaultAndWarns) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ClipPlayerFixture.h"
+#include "app/CommonTools.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/testing/FrameDriver.h"
@@ -13,7 +14,6 @@
 #include "qorCore/animation/SpineAniPlayer.h"
 #include "qorCore/component/cache/SkeletonAnimation/SkeletonAnimation.h"
 #include "qorCore/data/MultiLanguageManager.h"
-#include "qorCore/ui/CommonTools.h"
 #include "tests/support/HandMadeSkeleton.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/CommonTools.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -18,7 +19,6 @@
 #include "qorCore/animation/Spine.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/EditorDataManager.h"
-#include "qorCore/ui/CommonTools.h"
 #include "tests/support/FreshDirector.h"
 #include "tests/support/PackBoot.h"
 

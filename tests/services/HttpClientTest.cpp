@@ -2,17 +2,12 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +16,7 @@
 #include "engine/platform/HttpForm.h"
 #include "engine/runtime/Director.h"
 #include "engine/testing/FrameDriver.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 
@@ -30,114 +26,8 @@ using engine::HttpMethod;
 using engine::HttpRequest;
 using engine::HttpResponse;
 
-// A real server on 127.0.0.1, one per test.
-class LocalServer {
-public:
-    LocalServer() {
-        _server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("hello world", "text/plain");
-        });
-        _server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 404;
-            res.set_content("not here", "text/plain");
-        });
-        _server.Get("/binary", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(binaryBytes(), "application/octet-stream");
-        });
-        // Holds its reply until the test lets it go (or a generous cap).
-        _server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock<std::mutex> lock(_mutex);
-            ++_slowArrived;
-            _cv.notify_all();
-            _cv.wait_for(lock, std::chrono::seconds(10), [this] { return _released; });
-            ++_slowAnswered;
-            res.set_content("late", "text/plain");
-        });
-        _server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _posted.push_back(req);
-            res.set_content(req.body, "application/octet-stream");
-        });
-        _server.Get("/redirect-same", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect(url("/hello"));
-        });
-        _server.Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/passwd");
-        });
-        // Announces one byte past the client's 64 MiB body limit, sends a
-        // little, then holds the rest until the test ends.
-        _server.Get("/huge", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(
-                (64u << 20) + 1, "application/octet-stream", [this](size_t, size_t, httplib::DataSink& sink) {
-                    sink.write(std::string(1024, 'x').data(), 1024);
-                    std::unique_lock<std::mutex> lock(_mutex);
-                    _cv.wait_for(lock, std::chrono::seconds(10), [this] { return _released; });
-                    return false;
-                });
-        });
-        // Announces 100 bytes and closes the connection after 10.
-        _server.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(100, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
-                sink.write("0123456789", 10);
-                return false;
-            });
-        });
-        _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        // stop() is a no-op until the listen loop runs, so a test that ends
-        // quickly would join a server that never stops: wait until it runs.
-        for (int i = 0; i < 10000 && !_server.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-
-    ~LocalServer() {
-        release();
-        _server.stop();
-        _thread.join();
-    }
-
-    static std::string binaryBytes() {
-        std::string bytes;
-        for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
-        bytes += std::string("\0\0tail\0", 7);
-        return bytes;
-    }
-
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(_port) + path;
-    }
-    int port() const { return _port; }
-
-    void release() {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _released = true;
-        _cv.notify_all();
-    }
-    // Waits (bounded) until a slow request reached the handler.
-    bool waitForSlowRequest() {
-        std::unique_lock<std::mutex> lock(_mutex);
-        return _cv.wait_for(lock, std::chrono::seconds(10), [this] { return _slowArrived > 0; });
-    }
-    int slowAnswered() {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _slowAnswered;
-    }
-    std::vector<httplib::Request> posted() {
-        std::lock_guard<std::mutex> lock(_mutex);
-        return _posted;
-    }
-
-private:
-    httplib::Server _server;
-    std::thread _thread;
-    int _port = -1;
-    std::mutex _mutex;
-    std::condition_variable _cv;
-    bool _released = false;
-    int _slowArrived = 0;
-    int _slowAnswered = 0;
-    std::vector<httplib::Request> _posted;
-};
+// The shared loopback server, one per test.
+using LocalServer = testsupport::LoopbackServer;
 
 // A bound socket that never listens: connecting to its port is refused, and
 // nobody else can take the port while it is held.
@@ -431,6 +321,26 @@ TEST_F(HttpClientTest, RequestsThatCannotStartStillGetOneFailedReply) {
         EXPECT_FALSE(replies[i].succeeded);
         EXPECT_NE(replies[i].error, "");
         EXPECT_EQ(replies[i].body.find("root:"), std::string::npos);
+    }
+}
+
+// Placeholder addresses send nothing off the machine, not even a lookup.
+TEST_F(HttpClientTest, HostsUnderTheReservedInvalidDomainFailWithoutALookup) {
+    const char* urls[] = {"https://geoip.example.invalid/json", "http://INVALID/x",
+                          "https://a.b.Invalid./page"};
+    std::vector<Reply> replies(std::size(urls));
+    for (size_t i = 0; i < std::size(urls); ++i) {
+        auto req = request(urls[i], replies[i], i == 1 ? HttpMethod::Post : HttpMethod::Get);
+        HttpClient::getInstance()->send(req);
+    }
+    for (const Reply& r : replies) EXPECT_EQ(r.calls, 0) << "never from send itself";
+    stepFrame();
+    for (size_t i = 0; i < std::size(urls); ++i) {
+        SCOPED_TRACE(urls[i]);
+        EXPECT_EQ(replies[i].calls, 1) << "in the next frame";
+        EXPECT_FALSE(replies[i].succeeded);
+        EXPECT_EQ(replies[i].code, 0);
+        EXPECT_EQ(replies[i].error, "host under the reserved .invalid domain, not looked up");
     }
 }
 

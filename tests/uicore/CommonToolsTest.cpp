@@ -3,6 +3,7 @@
 // particle and the coin flight.
 #include <climits>
 
+#include "app/CommonTools.h"
 #include "engine/base/Random.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -10,7 +11,6 @@
 #include "engine/scene/Layer.h"
 #include "qorCore/data/SoundManager.h"
 #include "qorCore/particle/ExtendParticleDataManager.h"
-#include "qorCore/ui/CommonTools.h"
 #include "tests/uicore/UICoreFixture.h"
 
 namespace uicore_test {
@@ -35,7 +35,6 @@ protected:
         scene->addChild(node);
     }
     void TearDown() override {
-        particles()->setParticleGroupBuilder(nullptr);
         particles()->clear();
         CommonTools::formNameStack.clear();
         sound()->clear();
@@ -43,20 +42,13 @@ protected:
         UICoreTest::TearDown();
     }
 
-    // The three groups the helpers name, built as plain nodes named after
-    // their record and placed where asked.
+    // The three groups the helpers name, as records without layers.
     void withParticleGroups() {
         const testsupport::Bytes bytes = testsupport::built(
             "particle",
             R"({"groups": [{"name": "coin_rotate_01"}, {"name": "coin_get"}, {"name": "click_click"}]})");
         kx::InputStream s(bytes.data(), bytes.size());
         ASSERT_TRUE(particles()->initWithStream(s, "ParticleEx/particle.bin"));
-        particles()->setParticleGroupBuilder([](const kx::ParticleGroupEditorData& record, const Vec2* at) {
-            Node* group = Node::create();
-            group->setName(record.name);
-            if (at) group->setPosition(*at);
-            return group;
-        });
     }
 
     Node* node = nullptr;

@@ -76,9 +76,11 @@ TEST_F(UIBaseTest, AddElementIgnoresNullAndAdoptedWidgets) {
 }
 
 TEST_F(UIBaseTest, LayoutPassMovesOnlyAdaptModeOneAndTruncatesScaledValues) {
-    UIBase* adapt = form->findChildByName("f", "adapt");
-    UIBase* still = form->findChildByName("f", "still");
+    // Plain widgets: type 0 builds an animation box, whose own rule replaces this one.
+    UIBase* adapt = UIBase::create("f", "adapt", ui()->getUISourceControlData("f", "adapt"));
+    UIBase* still = UIBase::create("f", "still", ui()->getUISourceControlData("f", "still"));
     for (UIBase* w : {adapt, still}) {
+        form->addElement(w);
         w->setPosition(1, 1);
         w->setContentSize(engine::Size(1, 1));
     }

@@ -32,7 +32,8 @@ TEST_F(WidgetCreationTest, TheTableHoldsEveryControlTypeIdInOrder) {
 
 TEST_F(WidgetCreationTest, APlaceholderWidgetTakesNamesZOrderPlacementAndHiddenFlag) {
     const kx::UISourceControlData& record = ui()->getUISourceControlData("w", "item");
-    UIBase* w = ui()->createUIControlBySourceControlType(record.type, "w", "item", record);
+    // The placeholder's own creator: every control type id gets its class.
+    UIBase* w = kx::makeUIControlCreater<UIBase>()("w", "item", record);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->getFormName(), "w");
     EXPECT_EQ(w->getElementName(), "item");

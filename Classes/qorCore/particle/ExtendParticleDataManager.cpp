@@ -8,6 +8,8 @@
 #include "qorCore/data/DataLog.h"
 #include "qorCore/data/InputStream.h"
 #include "qorCore/data/SoundManager.h"
+#include "qorCore/particle/ParticleGroup.h"
+#include "qorCore/particle/ParticleSystemExtend.h"
 
 namespace kx {
 
@@ -427,6 +429,7 @@ void ExtendParticleDataManager::initWithFile(const std::string& path) {
 
 bool ExtendParticleDataManager::initWithStream(InputStream& s, const std::string& name) {
     _debug = false;
+    ParticleSystemExtend::ParticleDebugShowOpacity = 0;
     bool ok = false;
     if (s.invalid()) {
         logLoadFileFailed(name);
@@ -553,6 +556,24 @@ const PathData& ExtendParticleDataManager::getPathData(const std::string& name) 
     return found ? *found : none;
 }
 
+bool ExtendParticleDataManager::DeleteParticleGroupEditorDataByName(const std::string& name) {
+    return _groupDatas.erase(name) != 0;
+}
+
+bool ExtendParticleDataManager::DeleteExtendParticleDataByPath(const std::string& path) {
+    return _particleDatas.erase(path) != 0;
+}
+
+bool ExtendParticleDataManager::DeleteParticleEditorDataByPath(const std::string& path) {
+    std::vector<std::string> parts = splitParticlePath(path);
+    if (parts.empty()) return false;
+    if (parts.size() == 1) return DeleteParticleGroupEditorDataByName(parts.front());
+    auto group = _groupDatas.find(parts.front());
+    if (group == _groupDatas.end()) return false;
+    parts.erase(parts.begin());
+    return group->second.DeleteParticleEditorDataByPath(parts);
+}
+
 // --- events -------------------------------------------------------------------
 
 const ExtendParticleDataManager::EventHandler* ExtendParticleDataManager::getEventHandler(int type) const {
@@ -586,7 +607,7 @@ void ExtendParticleDataManager::installEventHandlers() {
                               engine::Node*, engine::Node* target, const engine::Vec2& position) {
         engine::Node* parent = target ? target->getParent() : nullptr;
         if (!parent) return;
-        engine::Node* group = createParticleGroupByName(groupName);
+        ParticleGroup* group = createParticleGroupByName(groupName);
         if (!group) return;
         group->setTag(kSpawnedGroupTag);
         group->setPosition(position);
@@ -596,24 +617,15 @@ void ExtendParticleDataManager::installEventHandlers() {
 
 // --- groups -------------------------------------------------------------------
 
-engine::Node* ExtendParticleDataManager::createParticleGroupByName(const std::string& name) {
-    return buildGroup(name, nullptr);
-}
-
-engine::Node* ExtendParticleDataManager::createParticleGroupByName(const std::string& name,
-                                                                   const engine::Vec2& position) {
-    return buildGroup(name, &position);
-}
-
-engine::Node* ExtendParticleDataManager::buildGroup(const std::string& name, const engine::Vec2* position) {
+ParticleGroup* ExtendParticleDataManager::createParticleGroupByName(const std::string& name) {
     const ParticleGroupEditorData* record = findIn(_groupDatas, name);
-    if (!record) return nullptr;
-    if (!_groupBuilder) {
-        ENGINE_LOGW(kTag, "particle group \"%s\" asked for before the particle runtime is in place",
-                    name.c_str());
-        return nullptr;
-    }
-    return _groupBuilder(*record, position);
+    return record ? record->createParticleGroup() : nullptr;
+}
+
+ParticleGroup* ExtendParticleDataManager::createParticleGroupByName(const std::string& name,
+                                                                    const engine::Vec2& position) {
+    const ParticleGroupEditorData* record = findIn(_groupDatas, name);
+    return record ? record->createParticleGroup(position) : nullptr;
 }
 
 }  // namespace kx

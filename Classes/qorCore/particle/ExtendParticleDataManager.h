@@ -12,12 +12,14 @@
 #include "qorCore/particle/ParticleResourceData.h"
 
 namespace engine {
+class ActionInterval;
 class Node;
-}
+}  // namespace engine
 
 namespace kx {
 
 class InputStream;
+class ParticleGroup;
 
 // Every particle effect of the game, as the editor exported it
 // ("ParticleEx/particle.bin"): groups and their trees, the emitters'
@@ -42,10 +44,8 @@ public:
     using EventHandler = std::function<void(
         int type, const std::string& groupName, int intValue, float floatValue, const std::string& soundName,
         engine::Node* emitter, engine::Node* target, const engine::Vec2& position)>;
-    // Builds the node tree of a group record; `position` is null to keep the
-    // record's own. Supplied by the particle runtime.
-    using GroupBuilder =
-        std::function<engine::Node*(const ParticleGroupEditorData& record, const engine::Vec2* position)>;
+    // Motion-path actions run with this tag.
+    static constexpr int kPathActionTag = 345;
 
     ExtendParticleDataManager();
 
@@ -85,6 +85,15 @@ public:
     const ParticleDynamicTextrueData* getDynamicTextureData(const std::string& name) const;
     // The motion path of that name, or a shared empty record.
     const PathData& getPathData(const std::string& name) const;
+    // The action that moves `node` along the path once (segments in
+    // sequence, eased by the path's ease type); null for an unknown path,
+    // one without segments or one whose segments build nothing. Every spread
+    // is drawn anew from the engine's random engine.
+    engine::ActionInterval* getPathAction(const std::string& pathName, engine::Node* node) const;
+    // Puts `node` at a random start around its start position and runs the
+    // path on it, tagged kPathActionTag; nothing for a null node or an unknown
+    // path.
+    void runPathToNode(const std::string& pathName, engine::Node* node) const;
 
     const std::map<std::string, ExtendParticleData>& getParticleDatas() const { return _particleDatas; }
     const std::map<std::string, ParticleGroupEditorData>& getParticleGroupEditorDatas() const {
@@ -100,6 +109,15 @@ public:
     const std::map<std::string, PathData>& getPathDatas() const { return _pathDatas; }
     const std::map<std::string, PackedInfo>& getPackedDatas() const { return _packedDatas; }
 
+    // --- editor operations (the game never calls them) --------------------
+    // Remove a group record, a parameter set, or the group, layer or emitter
+    // record at a path ('\'-joined; one part names a group). False when
+    // there is none. Emitters playing a removed parameter set would keep a
+    // stale pointer: the editor removes records of effects not on stage.
+    bool DeleteParticleGroupEditorDataByName(const std::string& name);
+    bool DeleteExtendParticleDataByPath(const std::string& path);
+    bool DeleteParticleEditorDataByPath(const std::string& path);
+
     // --- events -----------------------------------------------------------
     // Null when no handler is registered for the type.
     const EventHandler* getEventHandler(int type) const;
@@ -110,17 +128,14 @@ public:
                    const engine::Vec2& position) const;
 
     // --- groups -----------------------------------------------------------
-    void setParticleGroupBuilder(GroupBuilder builder) { _groupBuilder = std::move(builder); }
-    // A new auto-released group node of the record of that name, not added to
-    // any parent; null when no group has the name (or no runtime has supplied
-    // a builder yet).
-    engine::Node* createParticleGroupByName(const std::string& name);
+    // A new auto-released, playing group of the record of that name, not
+    // added to any parent; null when no group has the name.
+    ParticleGroup* createParticleGroupByName(const std::string& name);
     // The same, placed at `position` instead of the record's position.
-    engine::Node* createParticleGroupByName(const std::string& name, const engine::Vec2& position);
+    ParticleGroup* createParticleGroupByName(const std::string& name, const engine::Vec2& position);
 
 private:
     void installEventHandlers();
-    engine::Node* buildGroup(const std::string& name, const engine::Vec2* position);
 
     int32_t _version = 0;
     std::string _fileTag;  // empty before version 105
@@ -135,7 +150,6 @@ private:
     std::map<int32_t, EventHandler> _eventHandlers;
     std::string _debugEmitterPath;
     int32_t _debugZoneIndex = 0;
-    GroupBuilder _groupBuilder;  // empty until the particle runtime supplies one
 };
 
 }  // namespace kx

@@ -34,6 +34,41 @@ const ParticleEmitterEditorData* ParticleGroupEditorData::getParticleEmitterEdit
     return layer ? layer->getParticleEmitterEditorData(parts) : nullptr;
 }
 
+namespace {
+// Removes the record at the end of `parts` from `map`, walking children.
+bool eraseAt(std::map<std::string, ParticleEmitterEditorData>& map, std::vector<std::string>& parts) {
+    if (parts.empty()) return false;
+    auto found = map.find(parts.front());
+    if (found == map.end()) return false;
+    parts.erase(parts.begin());
+    if (parts.empty()) {
+        map.erase(found);
+        return true;
+    }
+    return eraseAt(found->second.children, parts);
+}
+}  // namespace
+
+bool ParticleEmitterEditorData::DeleteParticleEditorDataByPath(std::vector<std::string>& parts) {
+    return eraseAt(children, parts);
+}
+
+bool ParticleLayerEditorData::DeleteParticleEditorDataByPath(std::vector<std::string>& parts) {
+    return eraseAt(emitters, parts);
+}
+
+bool ParticleGroupEditorData::DeleteParticleEditorDataByPath(std::vector<std::string>& parts) {
+    if (parts.empty()) return false;
+    auto found = layers.find(parts.front());
+    if (found == layers.end()) return false;
+    parts.erase(parts.begin());
+    if (parts.empty()) {
+        layers.erase(found);
+        return true;
+    }
+    return found->second.DeleteParticleEditorDataByPath(parts);
+}
+
 std::vector<std::string> splitParticlePath(const std::string& path) {
     std::vector<std::string> parts;
     if (path.empty()) return parts;

@@ -5,7 +5,15 @@
 #include <string>
 #include <vector>
 
+class ParticleSystemQuadExtend;
+namespace engine {
+struct Vec2;
+}
+
 namespace kx {
+
+class ParticleGroup;
+class ParticleLayer;
 
 // The tree of one particle effect as the editor saved it: a group of layers,
 // each with emitters, each with child emitters driven by its particles. Every
@@ -27,6 +35,15 @@ struct ParticleEmitterEditorData {
     // The descendant named by `parts` (child, grandchild...); this record for
     // no parts; null when a part is missing.
     const ParticleEmitterEditorData* getParticleEmitterEditorData(std::vector<std::string>& parts) const;
+    // Removes the descendant at `parts`; false when there is none.
+    bool DeleteParticleEditorDataByPath(std::vector<std::string>& parts);
+
+    // A top-level record becomes an emitter of `group` (null when its
+    // parameter set is missing); every descendant is entered in `collected`
+    // (path -> z order), the child systems the emitter will drive. A record
+    // that is not top-level only enters itself and its descendants.
+    ParticleSystemQuadExtend* createParticleEmitter(std::map<std::string, int>& collected,
+                                                    ParticleGroup* group, bool topLevel) const;
 };
 
 struct ParticleLayerEditorData {
@@ -40,6 +57,11 @@ struct ParticleLayerEditorData {
 
     // `parts` starts with an emitter name; null for no parts or a missing part.
     const ParticleEmitterEditorData* getParticleEmitterEditorData(std::vector<std::string>& parts) const;
+    bool DeleteParticleEditorDataByPath(std::vector<std::string>& parts);
+
+    // The layer node with its emitters and their child systems, its motion
+    // path started.
+    ParticleLayer* createParticleLayer(const std::string& groupName, ParticleGroup* group) const;
 };
 
 struct ParticleGroupEditorData {
@@ -53,6 +75,15 @@ struct ParticleGroupEditorData {
     // `parts` starts with a layer name; null when they stop above an emitter
     // or a part is missing.
     const ParticleEmitterEditorData* getParticleEmitterEditorData(std::vector<std::string>& parts) const;
+    // `parts` starts with a layer name; one part removes that layer.
+    bool DeleteParticleEditorDataByPath(std::vector<std::string>& parts);
+
+    // A new auto-released group node of this record, playing: layers in name
+    // order, counters equal to the layer count, its motion path started.
+    ParticleGroup* createParticleGroup() const;
+    // The same at `position`; only the layers' finished callbacks are wired
+    // and only the alive count kept.
+    ParticleGroup* createParticleGroup(const engine::Vec2& position) const;
 };
 
 // Splits a path at '\' (an empty path gives no parts).

@@ -96,6 +96,13 @@ struct PathData {
     engine::Vec3 startSpread;
     int32_t easeType = 0;
     std::vector<PathPointData> points;
+
+    // The editor's text form: segments separated by '|', a segment's 48
+    // fields by '&' (the 47 segment fields in record order, then its events:
+    // type, group name, integer, float and sound name per event, all
+    // separated by '#'). Replaces the segments; a segment of another field
+    // count is skipped, and its events only count when they come in fives.
+    void parseStringToPathPointData(const std::string& text);
 };
 
 }  // namespace kx

@@ -209,6 +209,12 @@ engine::Rect UIBase::getTouchRectInWorldTransform() const {
                         _touchRect.size.height);
 }
 
+bool UIBase::isShownWithAncestors() const {
+    for (const engine::Node* node = this; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
 engine::Vec2 UIBase::getWorldPosition() const {
     engine::Vec2 position = getPosition();
     if (auto* father = dynamic_cast<const UIBase*>(getParent()))

@@ -154,6 +154,10 @@ public:
     virtual bool isInScreen() const;
     virtual void setEnableUserTouch(bool enable) { _enableUserTouch = enable; }
     virtual bool getEnableUserTouch() const { return _enableUserTouch; }
+    // Shown on screen: the widget and every ancestor visible. A widget in a
+    // hidden form or container must not take touches on a screen that shows
+    // nothing of it (the engine pauses only listeners off stage).
+    bool isShownWithAncestors() const;
     virtual void beforeRunEnterAction();
     virtual void alignWith(bool vertical, UIBase* first, UIBase* second);
 

@@ -129,12 +129,6 @@ bool UIScale9SpriteBox::touchInside(const engine::Touch* touch) const {
     return touch && getTouchRectInWorldTransform().containsPoint(touch->getLocation());
 }
 
-bool UIScale9SpriteBox::isShownWithAncestors() const {
-    for (const engine::Node* node = this; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
 engine::GLProgramState* UIScale9SpriteBox::getBaseGLProgramState() const {
     return _sprite ? _sprite->getGLProgramState() : nullptr;
 }

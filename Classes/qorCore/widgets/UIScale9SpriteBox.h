@@ -45,9 +45,6 @@ public:
     engine::LayerColor* getDimLayer() const { return _dimLayer; }
     int32_t getBoxTouchMode() const { return _touchMode; }
     int32_t getOutsideActionID() const { return _outsideActionId; }
-    // Shown on screen: the box and every ancestor visible. A box in a hidden
-    // form must not take touches on a screen that shows nothing of it.
-    bool isShownWithAncestors() const;
 
 private:
     void initWith(const std::string& formName, const std::string& elementName,

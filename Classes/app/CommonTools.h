@@ -8,6 +8,7 @@
 
 namespace kx {
 class AniPlayer;
+class UIBase;
 struct AnimationID;
 }  // namespace kx
 
@@ -40,6 +41,10 @@ public:
     static void shakeNode(engine::Node* node, float duration, float delay, float interval, float strength);
     // The schedule key of the shake on its node.
     static constexpr const char* kShakeKey = "updateShake";
+
+    // Vibrates the device for that many seconds while the player's vibration
+    // switch ("IsVibrateOpen") is on; nothing otherwise.
+    static void vibrate(float seconds);
 
     // The key's text in the current language (interpretation type 1, every
     // type searched); the key itself when it has no text.
@@ -87,6 +92,19 @@ public:
     // (the language manager's path mapping, the language tag as the skin);
     // null when the animation has no files.
     static kx::AniPlayer* createAniPlayer(const kx::AnimationID& id);
+
+    // The player of an animation box; null for any other control, for a box
+    // without a player and for null.
+    static kx::AniPlayer* getAnimation(kx::UIBase* control);
+    // Switches an animation box's player to the id when its class and action
+    // are both 0 or more; the player, or null when nothing was switched.
+    static kx::AniPlayer* changeAnimation(kx::UIBase* control, const kx::AnimationID& id);
+    // Switches an animation box's player to another action of its animation
+    // (forced, from its start); the player or null.
+    static kx::AniPlayer* changeAniAction(kx::UIBase* control, int actionId);
+    // Shows and enables the button's user touch together, or hides and
+    // disables it. Null does nothing.
+    static void setBtnEnable(kx::UIBase* button, bool enable);
 
     // Flies a coin from `from` + `offset` to `to` over a Bezier curve through
     // a random point between the two: after `delay` the coin group

@@ -2,6 +2,7 @@
 // language hook and the screen tap effect.
 #include <climits>
 
+#include "app/CommonTools.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/EventListenerTouch.h"
 #include "engine/runtime/Touch.h"
@@ -10,7 +11,6 @@
 #include "qorCore/animation/Spine.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/MultiLanguageManager.h"
-#include "qorCore/ui/CommonTools.h"
 
 engine::Layer* CommonTools::addScreenTouchSpineEffect(engine::Node* node,
                                                       engine::EventDispatcher* dispatcher) {

@@ -1,4 +1,4 @@
-#include "qorCore/ui/CommonTools.h"
+#include "app/CommonTools.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,6 +10,7 @@
 #include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/platform/Device.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/EventListenerTouch.h"
 #include "engine/runtime/Scheduler.h"
@@ -19,7 +20,10 @@
 #include "qorCore/data/MultiLanguageManager.h"
 #include "qorCore/data/SoundManager.h"
 #include "qorCore/particle/ExtendParticleDataManager.h"
+#include "qorCore/particle/ParticleGroup.h"
 #include "qorCore/ui/UIManager.h"
+// The game's player data holds the vibration switch; these helpers are the game's.
+#include "playerdata/uiData.h"
 
 namespace {
 
@@ -103,6 +107,10 @@ void CommonTools::shakeNode(engine::Node* node, float duration, float delay, flo
             node->setPosition(state->home + engine::Vec2(static_cast<float>(dx), static_cast<float>(dy)));
         },
         interval, engine::kRepeatForever, delay, kShakeKey);
+}
+
+void CommonTools::vibrate(float seconds) {
+    if (kx::SingletonT<uiData>::getInstance()->IsVibrateOpen) engine::Device::vibrate(seconds);
 }
 
 std::string CommonTools::toMultiString(const std::string& key) {

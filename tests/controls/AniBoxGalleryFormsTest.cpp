@@ -1,0 +1,139 @@
+// The sample pack's gallery forms of the animation box and the widgets on
+// it, built from the pack's own files with the pack's clip and skeleton
+// stems, and touched through the GL view.
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Sprite.h"
+#include "qorCore/action/CorvanActionCreater.h"
+#include "qorCore/animation/AniPlayer.h"
+#include "qorCore/base/SingletonT.h"
+#include "qorCore/data/EditorDataManager.h"
+#include "qorCore/data/SceneCommonDataManager.h"
+#include "qorCore/widgets/UIButton.h"
+#include "qorCore/widgets/UICheckBox.h"
+#include "qorCore/widgets/UICheckBoxGroup.h"
+#include "qorCore/widgets/UIMultiLayerCheckBoxGroup.h"
+#include "qorCore/widgets/UISkillButton.h"
+#include "tests/support/LogCapture.h"
+#include "tests/uicore/UICoreFixture.h"
+
+namespace controls_test {
+namespace {
+
+using namespace uicore_test;
+using kx::AniPlayer;
+using kx::UIAniBox;
+
+class AniBoxGalleryFormsTest : public UICoreTest {
+protected:
+    void SetUp() override {
+        start(360, 640);
+        view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::SHOW_ALL);
+        savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
+        engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
+        ui()->clearUIData();
+        ASSERT_TRUE(ui()->initUIDataWithFile("UI/uiform.bin"));
+        ASSERT_TRUE(ui()->initUIControlDataWithFile("UI/uicontrol.bin"));
+        actions()->clear();
+        ASSERT_TRUE(actions()->initWithFile("gameaction.bin"));
+        kx::CorvanActionCreater::init();
+        ASSERT_TRUE(sceneData()->initWithFile("Scene/scene.config"));
+        kx::GlobleConfig* config = kx::SingletonT<kx::GlobleConfig>::getInstance();
+        savedPacked = config->packedImage;
+        config->packedImage = true;  // the pack's clip pictures are packed
+    }
+    void TearDown() override {
+        kx::SingletonT<kx::GlobleConfig>::getInstance()->packedImage = savedPacked;
+        UICoreTest::TearDown();
+        sceneData()->clear();
+        kx::SingletonT<kx::EditorDataManager>::getInstance()->clearAnimationCaches();
+        engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
+    }
+    static kx::SceneCommonDataManager* sceneData() {
+        return kx::SingletonT<kx::SceneCommonDataManager>::getInstance();
+    }
+    UIBase* show(const char* name) {
+        UIBase* form = ui()->createFormByName(name, false);
+        EXPECT_NE(form, nullptr) << name;
+        if (form) ui()->getPopUpLayer()->addChild(form);
+        return form;
+    }
+    template <class T>
+    T* find(UIBase* form, const char* name) {
+        return dynamic_cast<T*>(form->findChildByName(form->getFormName(), name));
+    }
+    std::vector<std::string> savedRoots;
+    bool savedPacked = false;
+};
+
+TEST_F(AniBoxGalleryFormsTest, TheAnimationGalleryPlaysClipsAndSkeletonsOfThePack) {
+    testsupport::LogCapture log;
+    UIBase* form = show("gallery_anim");
+    ASSERT_NE(form, nullptr);
+    const struct {
+        const char* name;
+        int kind;
+    } rows[] = {{"clip", kx::BaseAniPlayer::kPlayerClip},   {"skeleton", kx::BaseAniPlayer::kPlayerSkeletal},
+                {"frozen", kx::BaseAniPlayer::kPlayerClip}, {"intro", kx::BaseAniPlayer::kPlayerSkeletal},
+                {"mask", kx::BaseAniPlayer::kPlayerClip},   {"modal", kx::BaseAniPlayer::kPlayerClip}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        UIAniBox* box = find<UIAniBox>(form, row.name);
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->getAniPlayer(), nullptr);
+        EXPECT_EQ(box->getAniPlayer()->getPlayerType(), row.kind);
+        EXPECT_FLOAT_EQ(box->getAniPlayer()->getScaleX(), 3.0f);
+    }
+    EXPECT_EQ(find<UIAniBox>(form, "frozen")->getAniPlayer()->getPlayer()->getSequenceID(), 2);
+    EXPECT_EQ(find<UIAniBox>(form, "intro")->getPlayMode(), UIAniBox::kPlayThenLoopSecond);
+    ASSERT_NE(find<UIAniBox>(form, "mask")->getMask(), nullptr);
+    UIAniBox* modal = find<UIAniBox>(form, "modal");
+    EXPECT_EQ(modal->getBoxTouchMode(), UIAniBox::kTouchModal);
+    et::step(5);
+    et::tap(engine::Vec2(100, 100));  // outside the modal box: its action runs
+    EXPECT_GE(modal->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(log.count(engine::LogLevel::Warn), 0) << log.all();
+}
+
+TEST_F(AniBoxGalleryFormsTest, TheButtonGalleryHoldsItsButtonsGroupsAndSkillButton) {
+    testsupport::LogCapture log;
+    UIBase* form = show("gallery_buttons");
+    ASSERT_NE(form, nullptr);
+    for (int mode = 0; mode < 3; ++mode) {
+        const std::string name = "btn_mode" + std::to_string(mode);
+        auto* b = find<kx::UIButton>(form, name.c_str());
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->getPressLookMode(), mode);
+        EXPECT_EQ(b->getClickActionID(), 9);
+        ASSERT_NE(b->getAniPlayer(), nullptr);
+    }
+    EXPECT_EQ(find<kx::UIButton>(form, "btn_mode0")->getPressActionID(), 2);
+    EXPECT_EQ(find<kx::UIButton>(form, "btn_mode0")->getReleaseActionID(), 3);
+    EXPECT_EQ(find<kx::UIButton>(form, "btn_mode1")->getPressedAnimation().classId,
+              sceneData()->getClassIDByAniFileName("item_box"));
+    ASSERT_NE(find<kx::UICheckBoxGroup>(form, "radio"), nullptr);
+    auto* tabs = find<kx::UIMultiLayerCheckBoxGroup>(form, "tabs");
+    ASSERT_NE(tabs, nullptr);
+    auto* skill = find<kx::UISkillButton>(form, "skill");
+    ASSERT_NE(skill, nullptr);
+    ASSERT_NE(skill->getMaskPlayer(), nullptr);
+    et::step(1);
+    // The radio group of three keeps one checked; tab a starts its layer.
+    EXPECT_EQ(find<kx::UICheckBoxGroup>(form, "radio")->getMemberBoxes().size(), 3u);
+    ASSERT_NE(tabs->getLayer(0), nullptr);
+    EXPECT_EQ(tabs->getLayer(0)->getFormName(), "gallery_layer_a");
+    et::tap(engine::Vec2(520, 1280 - 480));  // tab b
+    ASSERT_NE(tabs->getLayer(1), nullptr);
+    EXPECT_EQ(tabs->getCurrentLayerIndex(), 1);
+    et::tap(engine::Vec2(360, 1280 - 310));  // radio b
+    EXPECT_TRUE(find<kx::UICheckBox>(form, "radio_b")->isChecked());
+    EXPECT_FALSE(find<kx::UICheckBox>(form, "radio_a")->isChecked());
+    // A click on the mode-0 button runs its release and click actions.
+    int ends = 0;
+    find<kx::UIButton>(form, "btn_mode0")->setTouchEndCallback([&ends](UIBase*) { ++ends; });
+    et::tap(engine::Vec2(140, 1280 - 120));
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(log.count(engine::LogLevel::Warn), 0) << log.all();
+}
+
+}  // namespace
+}  // namespace controls_test
