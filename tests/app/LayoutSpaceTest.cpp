@@ -166,10 +166,18 @@ TEST_P(LayoutSpace, ControlsAreDrawnWhereLaidOutAndTouchedWhereDrawn) {
         const Vec2 at = layoutOrigin(c, layout);
         const float left = at.x * scale, right = (at.x + kSide) * scale;
         const float top = frame.height - (at.y + kSide) * scale, bottom = frame.height - at.y * scale;
-        if (c.fx == 1) EXPECT_NEAR(frame.width - right, kMargin * scale, 1) << "right edge";
-        if (c.fy == 1) EXPECT_NEAR(top, kMargin * scale, 1) << "top edge";
-        if (c.fx == 0) EXPECT_NEAR(left, kMargin * scale, 1) << "left edge";
-        if (c.fy == 0) EXPECT_NEAR(frame.height - bottom, kMargin * scale, 1) << "bottom edge";
+        if (c.fx == 1) {
+            EXPECT_NEAR(frame.width - right, kMargin * scale, 1) << "right edge";
+        }
+        if (c.fy == 1) {
+            EXPECT_NEAR(top, kMargin * scale, 1) << "top edge";
+        }
+        if (c.fx == 0) {
+            EXPECT_NEAR(left, kMargin * scale, 1) << "left edge";
+        }
+        if (c.fy == 0) {
+            EXPECT_NEAR(frame.height - bottom, kMargin * scale, 1) << "bottom edge";
+        }
 
         PixelBox drawn{left, top, right, bottom};
         if (gl) {

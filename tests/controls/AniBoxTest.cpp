@@ -188,7 +188,9 @@ TEST_F(AniBoxTest, PlayModesZeroToThree) {
         EXPECT_EQ(p->getClassID(), row.classAfter);
         EXPECT_EQ(p->getPlayState(), row.stateAfter);
         EXPECT_EQ(p->isPlayOver(), row.over);
-        if (std::string(row.name) == "m1") EXPECT_EQ(p->getSequenceID(), 3);
+        if (std::string(row.name) == "m1") {
+            EXPECT_EQ(p->getSequenceID(), 3);
+        }
     }
     // The switch clears the play-over function: the second animation's end
     // switches nothing again.

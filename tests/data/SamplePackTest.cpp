@@ -136,7 +136,9 @@ TEST_F(SamplePackTest, AwardsAndItemsNameKnownAnimations) {
     for (int i = 0; i < 3; ++i) {
         const qor::ScoreAwardInfo* a = awards->getScoreAwardInfo(i);
         ASSERT_NE(a, nullptr);
-        if (i > 0) EXPECT_GT(a->score, awards->getScoreAwardInfo(i - 1)->score);
+        if (i > 0) {
+            EXPECT_GT(a->score, awards->getScoreAwardInfo(i - 1)->score);
+        }
         for (const kx::AnimationID* id : {&a->boxAni, &a->secondAni, &a->thirdAni})
             EXPECT_NE(common()->getAniFileNameByClassID(id->classId), "__cantFind__");
     }

@@ -246,7 +246,9 @@ TEST_F(DictionaryTest, InlinePictureDecodingRejectsWhatIsNotAPicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(engine::particle_image::decodeImageData(c.text, out), c.decodes);
-        if (c.decodes) EXPECT_EQ(std::string(out.begin(), out.end()), png);
+        if (c.decodes) {
+            EXPECT_EQ(std::string(out.begin(), out.end()), png);
+        }
     }
     particle_test::LogCapture quiet;
     ValueMap d = gravityDictionary();

@@ -255,7 +255,9 @@ TEST_F(EmitterRuntimeTest, RepeatsLoopsAndStopDecideWhenAnEmitterFinishes) {
         }
         EXPECT_EQ(finished, c.finishedFrame);
         EXPECT_EQ(stops, c.finishedFrame ? 1 : 0);
-        if (std::string(c.name) == "repeat 2") EXPECT_TRUE(emittedLate);
+        if (std::string(c.name) == "repeat 2") {
+            EXPECT_TRUE(emittedLate);
+        }
         e->removeFromParent();
         extendManager()->clear();
     }

@@ -8,9 +8,9 @@ namespace {
 using namespace particle_test;
 using engine::testing::step;
 
-// A burst of `count` particles living `life` seconds in a duration of 0.1 s,
-// played once and removed when done.
-std::string oneShot(int count, double life) {
+// A burst of `count` particles in a duration of 0.1 s, played once and
+// removed when done; their life is in the timelines of `oneShotLines`.
+std::string oneShot(int count) {
     return "\"total\": " + std::to_string(count) +
            ", \"duration\": 0.1, \"loop\": false, \"repeat\": 1, \"continuous\": false, \"autoRemove\": true";
 }
@@ -24,11 +24,11 @@ class GroupTest : public RuntimeTest {};
 TEST_F(GroupTest, TheTreeIsBuiltInNameOrderWithItsCounters) {
     // Layers and emitters given out of order; an emitter three deep.
     load(file(group("g",
-                    layer("b", emitter("e2", oneShot(2, 0.2), oneShotLines(2, 0.2))) + "," +
-                        layer("a", emitter("z", oneShot(1, 0.2), oneShotLines(1, 0.2)) + "," +
-                                       emitter("y", oneShot(3, 0.2), oneShotLines(3, 0.2),
-                                               emitter("c1", oneShot(2, 0.2), oneShotLines(2, 0.2),
-                                                       emitter("c2", oneShot(1, 0.2), oneShotLines(1, 0.2))),
+                    layer("b", emitter("e2", oneShot(2), oneShotLines(2, 0.2))) + "," +
+                        layer("a", emitter("z", oneShot(1), oneShotLines(1, 0.2)) + "," +
+                                       emitter("y", oneShot(3), oneShotLines(3, 0.2),
+                                               emitter("c1", oneShot(2), oneShotLines(2, 0.2),
+                                                       emitter("c2", oneShot(1), oneShotLines(1, 0.2))),
                                                "\"z\": 5")),
                     "\"x\": 3, \"y\": 4, \"z\": 7")));
     kx::ParticleGroup* g = extendManager()->createParticleGroupByName("g");
@@ -75,7 +75,7 @@ TEST_F(GroupTest, TheTreeIsBuiltInNameOrderWithItsCounters) {
 }
 
 TEST_F(GroupTest, AGroupEndsWhenEveryEmitterHasFinished) {
-    load(file(group("once", layer("l", emitter("e", oneShot(3, 0.2), oneShotLines(3, 0.2)))) + "," +
+    load(file(group("once", layer("l", emitter("e", oneShot(3), oneShotLines(3, 0.2)))) + "," +
               group("loop", layer("l", emitter("e", kLooping, oneShotLines(4, 0.2))))));
     int ends = 0;
     kx::ParticleGroup* once = play("once");
@@ -112,7 +112,7 @@ TEST_F(GroupTest, AGroupEndsWhenEveryEmitterHasFinished) {
 }
 
 TEST_F(GroupTest, AnEndCallbackMayRemoveTheGroupAndAnOwnerMayDestroyItFirst) {
-    load(file(group("once", layer("l", emitter("e", oneShot(2, 0.1), oneShotLines(2, 0.1))))));
+    load(file(group("once", layer("l", emitter("e", oneShot(2), oneShotLines(2, 0.1))))));
     // Removed by its own end callback: nothing else touches it after.
     kx::ParticleGroup* a = play("once");
     bool ended = false;
@@ -169,7 +169,7 @@ TEST_F(GroupTest, PausingTwicePausesOnceAndResetBringsTheRunningCountsBack) {
 }
 
 TEST_F(GroupTest, AnEndedGroupStaysEndedAfterAReset) {
-    load(file(group("once", layer("l", emitter("e", oneShot(1, 0.05), oneShotLines(1, 0.05))))));
+    load(file(group("once", layer("l", emitter("e", oneShot(1), oneShotLines(1, 0.05))))));
     kx::ParticleGroup* g = play("once");
     engine::RefPtr<kx::ParticleGroup> hold(g);
     int ends = 0;

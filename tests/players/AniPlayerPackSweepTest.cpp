@@ -27,8 +27,9 @@ TEST_F(PackSweep, EveryClassWithFilesPlaysThroughTheFacade) {
         kx::AnimationID id;
         id.classId = c;
         const int kind = kx::BaseAniPlayer::getPlayerType(id);
-        if (classes->getAniFileNameByClassID(c).rfind("item_", 0) == 0)
+        if (classes->getAniFileNameByClassID(c).rfind("item_", 0) == 0) {
             EXPECT_EQ(kind, kx::BaseAniPlayer::kPlayerClip) << "the item icons are clips";
+        }
         if (kind == kx::BaseAniPlayer::kPlayerNone) continue;
         kx::AniPlayer* probe = kx::AniPlayer::create(id);
         ASSERT_NE(probe, nullptr);

@@ -99,7 +99,9 @@ TEST_F(ClipPlayerTest, SequencesAndPlayOversFollowStateAndType) {
         EXPECT_EQ(seen, c.sequences);
         EXPECT_EQ(calls, c.playOvers);
         EXPECT_EQ(first, c.firstPlayOverTick);
-        if (calls) EXPECT_EQ(argument, nullptr) << "the clip player hands over no argument";
+        if (calls) {
+            EXPECT_EQ(argument, nullptr) << "the clip player hands over no argument";
+        }
         EXPECT_EQ(p->isPlayOver(), c.playOvers > 0);
         EXPECT_EQ(p->getTickCount(), kTicks);
         p->removeFromParent();

@@ -48,7 +48,9 @@ TEST_F(SkeletonPixelPackTest, TheComboShowsItsEnglishTextOverTheStar) {
         SCOPED_TRACE(std::string(c.skin) + " " + std::to_string(c.frames));
         kx::Spine* combo = kx::Spine::create("combo", "");
         ASSERT_TRUE(combo);
-        if (*c.skin) ASSERT_TRUE(combo->setSkin(c.skin));
+        if (*c.skin) {
+            ASSERT_TRUE(combo->setSkin(c.skin));
+        }
         combo->setPosition(32, 32);
         combo->setScale(0.5f);  // the text is 32 x 16: x 16..48, y 24..40
         scene->addChild(combo);

@@ -175,7 +175,9 @@ TEST_F(SceneDrawNull, TheSameSceneRecordsTheExpectedCommandList) {
         SCOPED_TRACE(i);
         EXPECT_STREQ(renderCommandTypeName(cmds[i]->type), renderCommandTypeName(expected[i].type));
         EXPECT_EQ(cmds[i]->vertices.size(), expected[i].vertices);
-        if (expected[i].atlas) EXPECT_EQ(cmds[i]->texture.get(), s.atlas);
+        if (expected[i].atlas) {
+            EXPECT_EQ(cmds[i]->texture.get(), s.atlas);
+        }
     }
     EXPECT_FALSE(cmds[5]->inverted);
     EXPECT_EQ(cmds[0]->vertices[0].colors, kBackground);

@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/RenderTexture.h"
 #include "qorCore/ui/UIBase.h"
+#include "qorCore/widgets/UIVideoPlayBox.h"
 
 namespace kx {
 
@@ -57,6 +58,7 @@ void UIManager::resetSceneState() {
 
 void UIManager::initUISystem(engine::Node* sceneRoot) {
     resetSceneState();
+    UIVideoPlayBoxCache::getInstance()->clear();
     _screenCapture.reset();
     _blurredCapture.reset();
     if (!sceneRoot) return;
