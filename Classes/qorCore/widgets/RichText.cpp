@@ -8,12 +8,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SAXParser.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/EventDispatcher.h"
-#include "engine/runtime/EventListenerTouch.h"
-#include "engine/runtime/Touch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "qorCore/widgets/ListenerComponent.h"
 #include "qorCore/widgets/MyXMLVisitor.h"
 
 namespace kx {
@@ -441,28 +438,14 @@ void RichText::openUrl(const std::string& url) {
 // text that holds the node at that moment (none: the platform's opener).
 void RichText::addLink(engine::Node* node, const std::string& url) {
     if (url.empty()) return;
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    auto inside = [node](engine::Touch* touch) {
-        const engine::Vec2 local = node->convertToNodeSpace(touch->getLocation());
-        const engine::Size& size = node->getContentSize();
-        return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
-    };
-    listener->onTouchBegan = [node, inside](engine::Touch* touch, engine::Event*) {
-        for (const engine::Node* n = node; n; n = n->getParent())
-            if (!n->isVisible()) return false;
-        return inside(touch);
-    };
-    listener->onTouchEnded = [node, inside, url](engine::Touch* touch, engine::Event*) {
-        if (!inside(touch)) return;
+    node->addComponent(ListenerComponent::create(node, url, [node](const std::string& target) {
         if (auto* owner = dynamic_cast<RichText*>(node->getParent())) {
             const engine::RefPtr<RichText> keep(owner);  // the handler may drop the text
-            owner->openUrl(url);
+            owner->openUrl(target);
         } else if (engine::Application* app = engine::Application::getInstance()) {
-            app->openURL(url);
+            app->openURL(target);
         }
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                  node);
+    }));
 }
 
 // --- layout -----------------------------------------------------------------------
