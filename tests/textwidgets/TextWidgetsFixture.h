@@ -22,7 +22,8 @@ inline kx::MultiLanguageManager* languages() {
 }
 
 // Control types of the test data: ids 0 to 23 with three int slots, the
-// labels (2, 3) and the edit box (13) with their own slot kinds.
+// labels (2, 3), the rich text (12) and the edit box (13) with their own
+// slot kinds.
 inline std::string textControlTypes() {
     const std::string ttf = R"(["int", "int", "int", "string", "string", "int", "uint", "int", "int", "int",
         "uint", "int", "uint", "int", "int", "uint", "int", "int", "int", "int", "int", "int", "float",
@@ -32,11 +33,14 @@ inline std::string textControlTypes() {
         "float"])";
     const std::string edit = R"(["int", "int", "int", "string", "string", "string", "uint", "uint", "int",
         "int", "int", "int", "int", "int"])";
+    const std::string rich =
+        R"(["int", "int", "int", "string", "int", "string", "uint", "float", "float", "int"])";
     std::string types;
     for (int id = 0; id < 24; ++id) {
         if (!types.empty()) types += ",";
         const std::string slots = id == 2    ? ttf
                                   : id == 3  ? fnt
+                                  : id == 12 ? rich
                                   : id == 13 ? edit
                                              : R"(["int", "int", "int"])";
         types += R"({"name": "T)" + std::to_string(id) + R"(", "slots": )" + slots + "}";

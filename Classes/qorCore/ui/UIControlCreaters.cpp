@@ -20,6 +20,7 @@
 #include "qorCore/widgets/UIParticleBox.h"
 #include "qorCore/widgets/UIProgressBar.h"
 #include "qorCore/widgets/UIRelativeBox.h"
+#include "qorCore/widgets/UIRichTextSimple.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
 #include "qorCore/widgets/UISkillButton.h"
 #include "qorCore/widgets/UISlider.h"
@@ -45,6 +46,7 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
         rows[9].creater = makeUIControlCreater<UISkillButton>();
         rows[10].creater = makeUIControlCreater<UIJoyStick>();
         rows[11].creater = makeUIControlCreater<UISlider>();
+        rows[12].creater = makeUIControlCreater<UIRichTextSimple>();
         rows[13].creater = makeUIControlCreater<UIEditBox>();
         rows[14].creater = makeUIControlCreater<UIJoyStickWithFourButton>();
         rows[15].creater = makeUIControlCreater<UIFlowLayoutPanel>();

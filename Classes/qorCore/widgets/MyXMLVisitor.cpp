@@ -91,9 +91,14 @@ std::map<std::string, MyXMLVisitor::TagBehavior>& MyXMLVisitor::tagTables() {
     return tables;
 }
 
-MyXMLVisitor::MyXMLVisitor(RichText* richText) : _richText(richText) { registerBuiltIns(); }
+RichText* MyXMLVisitor::s_parsing = nullptr;
 
-MyXMLVisitor::~MyXMLVisitor() = default;
+MyXMLVisitor::MyXMLVisitor(RichText* richText) : _richText(richText), _parsingBefore(s_parsing) {
+    registerBuiltIns();
+    s_parsing = richText;
+}
+
+MyXMLVisitor::~MyXMLVisitor() { s_parsing = _parsingBefore; }
 
 void MyXMLVisitor::setTagDescription(const std::string& tag, bool isFontElement,
                                      RichText::TagHandler handler) {

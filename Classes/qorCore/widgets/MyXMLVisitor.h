@@ -54,6 +54,10 @@ public:
     static void setTagDescription(const std::string& tag, bool isFontElement, RichText::TagHandler handler);
     static void removeTagDescription(const std::string& tag);
     static engine::ValueMap tagAttrMapWithXMLElement(const char** attributes);
+    // The rich text of the parse now running (null outside one): tag
+    // handlers are shared by every rich text, so one that makes elements for
+    // a widget finds its widget through this, never through a capture.
+    static RichText* getParsingRichText() { return s_parsing; }
 
     // --- the current style -------------------------------------------------
     engine::Color3B getColor() const;
@@ -83,6 +87,8 @@ private:
     std::vector<Attributes> _fontElements;  // the style stack
     std::vector<bool> _pushed;              // per open tag: whether its start pushed an entry
     RichText* _richText;                    // not owned
+    RichText* _parsingBefore;               // the parse this one runs inside of, if any
+    static RichText* s_parsing;
 };
 
 }  // namespace kx
