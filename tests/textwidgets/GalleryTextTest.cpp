@@ -3,9 +3,11 @@
 // its tick, the edit box takes typing, and the second language translates
 // the form with its own fonts.
 #include "engine/scene/Label.h"
+#include "qorCore/widgets/RichText.h"
 #include "qorCore/widgets/UIEditBox.h"
 #include "qorCore/widgets/UILabelFNT.h"
 #include "qorCore/widgets/UILabelTTF.h"
+#include "qorCore/widgets/UIRichTextSimple.h"
 #include "tests/support/LogCapture.h"
 #include "tests/textwidgets/TextWidgetsFixture.h"
 
@@ -68,6 +70,34 @@ TEST_F(GalleryTextTest, EveryControlBuildsFromThePack) {
     EXPECT_EQ(find<kx::UIEditBox>("name")->getEditBox()->getPlaceHolder(), "Your name");
     EXPECT_EQ(log.count(engine::LogLevel::Warn), 0) << log.all();
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0) << log.all();
+}
+
+TEST_F(GalleryTextTest, TheRichTextsShowEveryTagAndTheScrollingOneHasItsList) {
+    ASSERT_NE(open(), nullptr);
+    auto* rich = find<kx::UIRichTextSimple>("rich");
+    ASSERT_NE(rich, nullptr);
+    ASSERT_NE(rich->getRichText(), nullptr);
+    int texts = 0, images = 0, nodes = 0, breaks = 0;
+    bool link = false;
+    for (kx::RichElement* e : rich->getRichText()->getElements()) {
+        if (e->equalType(kx::RichElement::Type::TEXT)) {
+            ++texts;
+            link = link || static_cast<kx::RichElementText*>(e)->_url == "https://example.org/";
+        }
+        images += e->equalType(kx::RichElement::Type::IMAGE);
+        nodes += e->equalType(kx::RichElement::Type::CUSTOM);
+        breaks += e->equalType(kx::RichElement::Type::NEWLINE);
+    }
+    EXPECT_GT(texts, 10);
+    EXPECT_EQ(images, 1);
+    EXPECT_EQ(nodes, 1);  // the animation
+    EXPECT_EQ(breaks, 1);
+    EXPECT_TRUE(link);
+    EXPECT_GE(rich->getRenderElementsRowCount(), 2);
+    auto* scrolling = find<kx::UIRichTextSimple>("scrolling");
+    ASSERT_NE(scrolling, nullptr);
+    ASSERT_NE(scrolling->getListView(), nullptr);
+    EXPECT_GT(scrolling->getRealSize().height, 150);
 }
 
 TEST_F(GalleryTextTest, TheScoreRollsWithItsTick) {

@@ -1,10 +1,17 @@
 // The rich-text label widget from UI data and from a rectangle: translated
-// markup, placement by anchor type, real size, and its two tags.
+// markup, placement by anchor type, real size, and its two tags, with
+// pictures served on loopback.
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
+
 #include "engine/platform/HttpClient.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ListView.h"
 #include "qorCore/widgets/RichText.h"
 #include "qorCore/widgets/UIRichTextSimple.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/textwidgets/TextWidgetsFixture.h"
 
 namespace textwidgets_test {
@@ -107,6 +114,96 @@ TEST_F(RichTextWidgetTest, ACachedPictureShowsAtOnceAndAFailedUrlIsNotFetchedAga
     et::step(3);
     EXPECT_EQ(bad->getRichText()->getElements().size(), 1u);
     bad->release();
+}
+
+}  // namespace
+}  // namespace textwidgets_test
+
+namespace textwidgets_test {
+namespace {
+
+// Serves "/pic.png" (a 12 x 6 picture) and a 404 for anything else on
+// 127.0.0.1, counting the requests.
+class PictureServer {
+public:
+    PictureServer() {
+        const testsupport::Bytes png =
+            testsupport::built("png", R"({"width": 12, "height": 6, "fill": [0, 255, 0, 255]})");
+        _png.assign(png.begin(), png.end());
+        _server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            ++requests;
+            if (req.path == "/pic.png")
+                res.set_content(_png, "image/png");
+            else
+                res.status = 404;
+        });
+        _server.set_keep_alive_max_count(1);  // one request per connection: stop() need not wait
+        _port = _server.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        while (!_server.is_running()) std::this_thread::yield();
+    }
+    ~PictureServer() {
+        _server.stop();
+        _thread.join();
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
+    std::atomic<int> requests{0};
+
+private:
+    httplib::Server _server;
+    std::string _png;
+    int _port = 0;
+    std::thread _thread;
+};
+
+engine::Node* firstNode(UIRichTextSimple* w) {
+    return static_cast<kx::RichElementCustomNode*>(w->getRichText()->getElements().at(0))->_customNode;
+}
+
+TEST_F(RichTextWidgetTest, APictureDownloadsOnLoopbackAndTheTextIsLaidOutWithIt) {
+    root.write("default.png",
+               testsupport::built("png", R"({"width": 4, "height": 4, "fill": [9, 9, 9, 255]})"));
+    PictureServer server;
+    const std::string url = server.url("/pic.png");
+    UIRichTextSimple* w = UIRichTextSimple::create("<netImage url=\"" + url + "\" default=\"default.png\"/>",
+                                                   engine::Rect(0, 0, 300, 200), false, 0);
+    w->retain();
+    EXPECT_EQ(firstNode(w)->getContentSize(), engine::Size(4, 4));  // the default until it arrives
+    ASSERT_TRUE(testsupport::stepUntil(
+        [&] { return engine::TextureCache::getInstance()->getTextureForKey(url) != nullptr; }));
+    et::step(1);
+    EXPECT_EQ(firstNode(w)->getContentSize(), engine::Size(12, 6));  // laid out again from the cache
+    EXPECT_EQ(server.requests, 1);
+    w->release();
+}
+
+TEST_F(RichTextWidgetTest, AFailedDownloadKeepsTheDefaultAndIsNotRepeated) {
+    root.write("default.png",
+               testsupport::built("png", R"({"width": 4, "height": 4, "fill": [9, 9, 9, 255]})"));
+    PictureServer server;
+    const std::string url = server.url("/gone.png");
+    UIRichTextSimple* w = UIRichTextSimple::create("<netImage url=\"" + url + "\" default=\"default.png\"/>",
+                                                   engine::Rect(0, 0, 300, 200), false, 0);
+    w->retain();
+    ASSERT_TRUE(testsupport::stepUntil([&] { return w->hasFailedUrl(url); }));
+    et::step(30);
+    EXPECT_EQ(server.requests, 1);
+    EXPECT_EQ(firstNode(w)->getContentSize(), engine::Size(4, 4));
+    w->release();
+}
+
+TEST_F(RichTextWidgetTest, ADownloadThatEndsAfterItsWidgetIsHarmless) {
+    PictureServer server;
+    const std::string url = server.url("/pic.png");
+    UIRichTextSimple* w =
+        UIRichTextSimple::create("<netImage url=\"" + url + "\"/>", engine::Rect(0, 0, 300, 200), false, 0);
+    ASSERT_NE(w, nullptr);
+    engine::AutoreleasePool::instance().clear();  // the widget is gone
+    ASSERT_TRUE(testsupport::stepUntil(
+        [&] { return engine::TextureCache::getInstance()->getTextureForKey(url) != nullptr; }));
+    et::step(2);
 }
 
 }  // namespace
