@@ -3,15 +3,12 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/PreloadScene.h"
-#include "engine/runtime/Director.h"
-#include "qorCore/base/BaseScene.h"
+#include "Gallery.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/ui/UIBase.h"
 #include "qorCore/ui/UIManager.h"
 
 namespace {
-constexpr int kBootSteps = 9;
 kx::UIManager* ui() { return kx::SingletonT<kx::UIManager>::getInstance(); }
 }  // namespace
 
@@ -26,12 +23,9 @@ bool Preview::drawn(engine::Node* node, const std::weak_ptr<void>& token) {
 
 void Preview::afterFrame(long frame) {
     switch (_stage) {
-        case Stage::kBooting: {
-            auto* preload =
-                dynamic_cast<qor::PreloadScene*>(engine::Director::getInstance()->getRunningScene());
-            if (preload && preload->getStep() >= kBootSteps) startScene();
+        case Stage::kBooting:
+            if (bootDataStepsDone()) startScene();
             break;
-        }
         case Stage::kShowingForm:
             if (!drawn(_shown, _token)) break;
             std::printf("frame %ld: form %s\n", frame, _form.c_str());
@@ -50,15 +44,11 @@ void Preview::afterFrame(long frame) {
 
 void Preview::startScene() {
     _stage = Stage::kDone;
-    kx::BaseScene* scene = kx::BaseScene::create();
-    ui()->initUISystem(scene);
-    ui()->runWithFormByName(_form, 0);
-    kx::UIBase* form = ui()->getFormByName<kx::UIBase*>(_form, 0);
+    kx::UIBase* form = runFormScene(_form);
     if (!form) {
         std::printf("runner: no form \"%s\" in the UI data; nothing previewed\n", _form.c_str());
         return;
     }
-    engine::Director::getInstance()->replaceScene(scene);
     _shown = form;
     _token = form->lifeToken();
     _stage = Stage::kShowingForm;

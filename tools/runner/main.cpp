@@ -10,9 +10,12 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
+#include "Gallery.h"
 #include "Preview.h"
 #include "bridge/CorvanSDK.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaHost.h"
 #include "engine/render/RenderBackend.h"
@@ -36,6 +39,7 @@ struct Options {
     long screenshotAt = -1;   // -1: after the last frame
     std::string form, popUp;  // empty: no preview, no pop-up
     bool blur = false;
+    std::string gallery;  // empty: no gallery
 };
 
 void usage() {
@@ -51,7 +55,9 @@ void usage() {
         "  --at-frame N          take the screenshot after frame N instead\n"
         "  --form NAME           after the boot, a scene showing the UI form NAME as its main form\n"
         "  --popup NAME          then the form NAME as a pop-up on top of it (needs --form)\n"
-        "  --blur                the pop-up over a blurred picture of the scene (needs --popup)\n");
+        "  --blur                the pop-up over a blurred picture of the scene (needs --popup)\n"
+        "  --gallery DIR         after the boot, each \"gallery\" form on its own scene saved as\n"
+        "                        DIR/NAME.png, one line per form; then stops\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -104,6 +110,9 @@ bool parse(int argc, char** argv, Options& o) {
             o.popUp = v;
         } else if (a == "--blur") {
             o.blur = true;
+        } else if (a == "--gallery") {
+            if (!(v = next("--gallery"))) return false;
+            o.gallery = v;
         } else {
             std::fprintf(stderr, "runner: unknown option '%s'\n", a.c_str());
             usage();
@@ -116,6 +125,10 @@ bool parse(int argc, char** argv, Options& o) {
     }
     if (o.blur && o.popUp.empty()) {
         std::fprintf(stderr, "runner: --blur needs --popup\n");
+        return false;
+    }
+    if (!o.gallery.empty() && !o.form.empty()) {
+        std::fprintf(stderr, "runner: --gallery and --form do not go together\n");
         return false;
     }
     return true;
@@ -142,6 +155,25 @@ void saveScreenshot(const std::string& file, long frame, engine::Renderer& rende
     else
         std::printf("runner: no screenshot after frame %ld written to %s: %s\n", frame, path.c_str(),
                     why.c_str());
+}
+
+// Every gallery form drawn and saved, one line each; false when one was not.
+bool runGallery(const std::string& dir, long frame, engine::Renderer& renderer) {
+    std::printf("frame %ld: gallery into %s\n", frame, dir.c_str());
+    bool all = true;
+    std::vector<GalleryShot> shots = buildGallery(dir, renderer);
+    for (const GalleryShot& shot : shots) {
+        if (shot.saved) {
+            std::printf("gallery %s: %d widget%s, %s\n", shot.form.c_str(), shot.widgets,
+                        shot.widgets == 1 ? "" : "s", shot.path.c_str());
+        } else {
+            std::printf("gallery %s: %d widget%s, not saved: %s\n", shot.form.c_str(), shot.widgets,
+                        shot.widgets == 1 ? "" : "s", shot.why.c_str());
+            all = false;
+        }
+    }
+    if (shots.empty()) std::printf("runner: the UI data has no gallery form\n");
+    return all;
 }
 
 }  // namespace
@@ -201,7 +233,9 @@ int main(int argc, char** argv) {
     if (!opt.form.empty()) preview = std::make_unique<Preview>(opt.form, opt.popUp, opt.blur);
 
     std::string lastScene;
-    for (long frame = 0; frame < opt.frames; ++frame) {
+    int galleryResult = opt.gallery.empty() ? 0 : -1;  // -1: not built yet
+    long framesRun = 0;
+    for (long frame = 0; frame < opt.frames; ++frame, ++framesRun) {
         if (frame == opt.backgroundAt) {
             std::printf("frame %ld: to the background\n", frame);
             app->enterBackground();
@@ -217,6 +251,11 @@ int main(int argc, char** argv) {
             lastScene = name;
         }
         if (preview) preview->afterFrame(frame);
+        if (galleryResult < 0 && bootDataStepsDone()) {
+            galleryResult = runGallery(opt.gallery, frame, renderer) ? 0 : 1;
+            ++framesRun;
+            break;
+        }
         if (!opt.screenshot.empty() &&
             (frame == opt.screenshotAt || (opt.screenshotAt < 0 && frame == opt.frames - 1)))
             saveScreenshot(opt.screenshot, frame, renderer);
@@ -224,9 +263,16 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && opt.screenshotAt >= opt.frames)
         std::printf("runner: --at-frame %ld is past the %ld frames run; no screenshot written\n",
                     opt.screenshotAt, opt.frames);
-    std::printf("runner: %ld frames run (%llu advanced), running scene: %s\n", opt.frames,
+    std::printf("runner: %ld frames run (%llu advanced), running scene: %s\n", framesRun,
                 static_cast<unsigned long long>(director->getTotalFrames()),
                 sceneName(director->getRunningScene()).c_str());
+    if (galleryResult < 0) {
+        std::printf("runner: the boot did not finish in %ld frames; no gallery\n", opt.frames);
+        galleryResult = 1;
+    }
+    // What was auto-released after the last frame (a screenshot's capture)
+    // goes before the exit.
+    engine::AutoreleasePool::instance().clear();
     director->setRenderer(nullptr);
-    return 0;
+    return galleryResult;
 }

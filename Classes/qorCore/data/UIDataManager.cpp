@@ -418,6 +418,13 @@ const std::string& UIDataManager::getAniFileNameByUIAniID(int id) const {
     return _aniFileNames[static_cast<size_t>(id)];
 }
 
+std::vector<std::string> UIDataManager::getFormNames() const {
+    std::vector<std::string> names;
+    names.reserve(_formTrees.size());
+    for (const auto& entry : _formTrees) names.push_back(entry.first);
+    return names;
+}
+
 BlockTreeData* UIDataManager::getFormTree(const std::string& formName) const {
     auto it = _formTrees.find(formName);
     return it == _formTrees.end() ? nullptr : it->second;

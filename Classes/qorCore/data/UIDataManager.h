@@ -126,6 +126,8 @@ public:
     // The root of a form's tree; null for an unknown form.
     BlockTreeData* getFormTree(const std::string& formName) const;
     bool isFormExist(const std::string& formName) const { return getFormTree(formName) != nullptr; }
+    // The name of every form read, in name order.
+    std::vector<std::string> getFormNames() const;
 
     // --- control look-ups --------------------------------------------------
     // The record, or a shared invalid one (type -1, no values).
