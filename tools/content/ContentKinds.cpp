@@ -1,5 +1,6 @@
 #include "tools/content/ContentKinds.h"
 #include "tools/content/AtlasWriter.h"
+#include "tools/content/BitmapFontWriter.h"
 #include "tools/content/InterfaceKinds.h"
 
 #include <rapidjson/error/en.h>
@@ -31,6 +32,8 @@ const std::vector<ContentKind>& contentKinds() {
         {"atlas", buildAtlas, "sprite frames of an atlas (<name>.plist)"},
         {"atlaspage", buildAtlasPage, "the page picture of an atlas (<name>.png)"},
         {"atlasframe", buildAtlasFrame, "one atlas frame drawn alone (PNG)"},
+        {"fnt", buildBitmapFont, "a bitmap font's text description (<name>.fnt)"},
+        {"fntpage", buildBitmapFontPage, "a bitmap font's page picture (PNG)"},
     };
     return kinds;
 }

@@ -9,14 +9,18 @@
 #include "qorCore/widgets/UICheckBox.h"
 #include "qorCore/widgets/UICheckBoxGroup.h"
 #include "qorCore/widgets/UIClipBox.h"
+#include "qorCore/widgets/UIEditBox.h"
 #include "qorCore/widgets/UIFlowLayoutPanel.h"
 #include "qorCore/widgets/UIJoyStick.h"
 #include "qorCore/widgets/UIJoyStickWithFourButton.h"
+#include "qorCore/widgets/UILabelFNT.h"
+#include "qorCore/widgets/UILabelTTF.h"
 #include "qorCore/widgets/UIListView.h"
 #include "qorCore/widgets/UIMultiLayerCheckBoxGroup.h"
 #include "qorCore/widgets/UIParticleBox.h"
 #include "qorCore/widgets/UIProgressBar.h"
 #include "qorCore/widgets/UIRelativeBox.h"
+#include "qorCore/widgets/UIRichTextSimple.h"
 #include "qorCore/widgets/UIScale9SpriteBox.h"
 #include "qorCore/widgets/UIShrinkGroup.h"
 #include "qorCore/widgets/UISkillButton.h"
@@ -33,6 +37,8 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
         for (int id = 0; id <= 23; ++id) rows.push_back({id, makeUIControlCreater<UIBase>()});
         rows[0].creater = makeUIControlCreater<UIAniBox>();
         rows[1].creater = makeUIControlCreater<UIButton>();
+        rows[2].creater = makeUIControlCreater<UILabelTTF>();
+        rows[3].creater = makeUIControlCreater<UILabelFNT>();
         rows[4].creater = makeUIControlCreater<UIProgressBar>();
         rows[5].creater = makeUIControlCreater<UICheckBox>();
         rows[6].creater = makeUIControlCreater<UICheckBoxGroup>();
@@ -41,6 +47,8 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
         rows[9].creater = makeUIControlCreater<UISkillButton>();
         rows[10].creater = makeUIControlCreater<UIJoyStick>();
         rows[11].creater = makeUIControlCreater<UISlider>();
+        rows[12].creater = makeUIControlCreater<UIRichTextSimple>();
+        rows[13].creater = makeUIControlCreater<UIEditBox>();
         rows[14].creater = makeUIControlCreater<UIJoyStickWithFourButton>();
         rows[15].creater = makeUIControlCreater<UIFlowLayoutPanel>();
         rows[16].creater = makeUIControlCreater<UIShrinkGroup>();
