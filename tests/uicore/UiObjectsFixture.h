@@ -53,6 +53,9 @@ class ObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::startDirector(engine::RenderBackend::Kind::Null, "objects", 854, 480);
+        // The global configuration as constructed, whatever a test before
+        // this one in the process left in it.
+        *kx::SingletonT<kx::GlobleConfig>::getInstance() = kx::GlobleConfig();
         resetManagers();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
