@@ -64,6 +64,10 @@ protected:
         if (HasFatalFailure()) return;
         const engine::Size frame = engine::Director::getInstance()->getOpenGLView()->getFrameSize();
         ASSERT_EQ(frame, engine::Size(1080, 1920));
+        // Same aspect: the design area stays 720 x 1280, a design point is
+        // 1.5 screen points.
+        ASSERT_EQ(engine::Director::getInstance()->getOpenGLView()->getDesignResolutionSize(),
+                  engine::Size(720, 1280));
     }
 
     void TearDown() override {
@@ -82,6 +86,12 @@ protected:
         engine::Director::getInstance()->replaceScene(scene);
         et::step(1);
         return ui()->getFormByName<UIBase*>(form, 0);
+    }
+
+    // The widget's block in design points.
+    static engine::Rect worldBox(const engine::Node* w) {
+        const Vec2 corner = w->convertToWorldSpace(Vec2(0, 0));
+        return engine::Rect(corner.x, corner.y, w->getContentSize().width, w->getContentSize().height);
     }
 
     template <class T>
@@ -112,6 +122,8 @@ TEST_F(ContainersFlow, TheListGalleryScrollsPoolsAndFoldsItsShrinkGroup) {
     ASSERT_NE(vlist, nullptr);
     kx::CustomListView* inner = vlist->getCustomListView();
     et::step(1);
+    ASSERT_TRUE(worldBox(inner).containsPoint(kInList));
+    ASSERT_TRUE(worldBox(inner).containsPoint(kInList + Vec2(0, 300)));
 
     // A drag of 300 points over 20 frames moves the list with the finger.
     const float top = inner->getInnerContainerPosition().y;
@@ -165,6 +177,7 @@ TEST_F(ContainersFlow, TheListGalleryScrollsPoolsAndFoldsItsShrinkGroup) {
     auto* group = find<kx::UIShrinkGroup>(form, "shrink");
     auto* toggle = find<kx::UICheckBox>(form, "shrink_toggle");
     ASSERT_TRUE(group && toggle);
+    ASSERT_TRUE(worldBox(toggle).containsPoint(kShrinkToggle));
     ASSERT_TRUE(group->isReady());
     const char* names[] = {"shrink_a", "shrink_b", "shrink_c", "shrink_d"};
     std::vector<bool> shown;
@@ -190,6 +203,8 @@ TEST_F(ContainersFlow, TheModalBoxOfTheBoxGalleryRunsItsActionOnlyForATapOutside
     auto* modal = find<kx::UIScale9SpriteBox>(form, "nine_modal");
     ASSERT_NE(modal, nullptr);
     ASSERT_EQ(modal->getBoxTouchMode(), kx::UIScale9SpriteBox::kTouchModal);
+    ASSERT_TRUE(worldBox(modal).containsPoint(kInsideTheModal));
+    ASSERT_FALSE(worldBox(modal).containsPoint(kOutsideTheModal));
     et::step(30);  // enter actions over
     modal->stopAllActions();
     ASSERT_EQ(modal->getNumberOfRunningActions(), 0u);
