@@ -10,94 +10,10 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "qorCore/animation/AniPlayer.h"
-#include "qorCore/widgets/UIDynamicCheckBoxGroup.h"
-#include "tests/controls/AniBoxFixture.h"
+#include "tests/controls/DynamicCheckBoxGroupFixture.h"
 
 namespace controls_test {
 namespace {
-
-using kx::UIDynamicCheckBoxGroup;
-constexpr int kTag = UIDynamicCheckBoxGroup::kSwitchActionTag;
-
-// The slot values of a group: four tabs, tab 1 selected, 40 %, pictures
-// n.png (100 wide), s.png (160), l.png (50), highlight h.png (40), three
-// titles, icon offsets for three tabs, half-second linear moves (ease -1).
-std::string values(const std::map<int, std::string>& changes = {}) {
-    std::vector<std::string> v = {"-1",
-                                  "-1",
-                                  "4",
-                                  R"("n.png")",
-                                  R"("s.png")",
-                                  "1",
-                                  "40",
-                                  R"("0|1|0|0|1|0|0|1|0")",
-                                  "0",
-                                  "0",
-                                  "0",
-                                  "10",
-                                  "0.5",
-                                  "-1",
-                                  R"("Home|Shop|Bag")",
-                                  R"("f|label")",
-                                  "0",
-                                  "-20",
-                                  "0",
-                                  "0.5",
-                                  "-1",
-                                  R"("empty")",
-                                  "0",
-                                  "0",
-                                  "0",
-                                  "0",
-                                  "-1",
-                                  R"("l.png")",
-                                  R"("empty")",
-                                  "0",
-                                  "-10",
-                                  R"("h.png")",
-                                  "-1",
-                                  R"("")"};
-    for (const auto& [slot, value] : changes) v[slot] = value;
-    std::string out;
-    for (const std::string& s : v) out += (out.empty() ? "" : ", ") + s;
-    return "[" + out + "]";
-}
-
-class DynamicCheckBoxGroupTest : public ControlsTest {
-protected:
-    void SetUp() override {
-        ControlsTest::SetUp();
-        root.write("n.png", content::encodePng(std::vector<unsigned char>(100 * 4 * 4, 255), 100, 4));
-        root.write("s.png", content::encodePng(std::vector<unsigned char>(160 * 4 * 4, 255), 160, 4));
-        root.write("l.png", content::encodePng(std::vector<unsigned char>(50 * 4 * 4, 255), 50, 4));
-        root.write("h.png", content::encodePng(std::vector<unsigned char>(40 * 4 * 4, 255), 40, 4));
-    }
-
-    // One form "f" holding one group "g" of that block and those values.
-    UIDynamicCheckBoxGroup* build(const std::map<int, std::string>& changes, const std::string& rect,
-                                  const std::string& blockExtra = "") {
-        load(R"([{"name": "f", "elements": [{"name": "f", "rect": [0, 0, 720, 1280]},
-                 {"name": "g", "rect": )" +
-                 rect + R"(, "ani1": [0, 0, -1])" + blockExtra + R"(}]}])",
-             R"([{"name": "f", "controls": [{"element": "g", "type": "T23", "values": )" + values(changes) +
-                 "}]}]");
-        form = show("f");
-        return form ? dynamic_cast<UIDynamicCheckBoxGroup*>(form->findChildByName("f", "g")) : nullptr;
-    }
-    // The touch group: (10, 600, 700, 100): selected width 280, normal 140.
-    UIDynamicCheckBoxGroup* buildTouch(const std::map<int, std::string>& changes = {}) {
-        return build(changes, "[10, 600, 700, 100]");
-    }
-    // Design point of a tab-row x on the touch group's row.
-    static engine::Vec2 row(float x) { return at(10 + x, 650); }
-    static std::vector<float> centres(const UIDynamicCheckBoxGroup* g) {
-        std::vector<float> out;
-        for (const auto* tab : g->getTabs()) out.push_back(tab->getPositionX());
-        return out;
-    }
-
-    UIBase* form = nullptr;
-};
 
 // --- layout ------------------------------------------------------------------
 

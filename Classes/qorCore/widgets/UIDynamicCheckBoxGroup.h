@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/ScrollView.h"
 #include "qorCore/base/CreateT.h"
 #include "qorCore/ui/UIBase.h"
 
@@ -19,9 +21,14 @@ class Sprite;
 class Touch;
 }  // namespace engine
 
+namespace engine::ui {
+class Widget;
+}  // namespace engine::ui
+
 namespace kx {
 
 class AniPlayer;
+class CustomListView;
 class UIAniBox;
 
 // Width of one page item of a paged group.
@@ -45,6 +52,15 @@ extern int32_t designItemWidth;
 // A picture that does not load leaves its state's sprite without texture at
 // scale 1; a locked tab without a locked picture shows the normal one. Tabs
 // past the titles or past the icon offsets get none.
+//
+// Pages (slot 21, one form per tab): with bTouchScroll every page is built
+// up front, retained, and laid side by side in a horizontal page list whose
+// fling moves at most one page; a page that comes to rest selects its tab,
+// a tab switch scrolls to its page, and the highlight follows a drag.
+// Locked tabs have no item in the list. Without bTouchScroll a page is
+// built the first time its tab is shown, becomes an element of the group,
+// and pages swap with their enter and out actions (and the layer actions of
+// slot 33).
 //
 // Title labels are system-font labels showing the title (the text widgets'
 // own builder from the label record is not part of this group): slot 15 only
@@ -91,8 +107,34 @@ public:
                            const UISourceControlData& record);
     ~UIDynamicCheckBoxGroup() override;
 
+    // The tag of a page inside its list item.
+    static constexpr int kPageTag = 111;
+
     void update(float dt) override;
     void onFormReadyLogic() override;
+    // Brings the initial tab's page into view (no layer action).
+    void onChildCreateComplete() override;
+    // Takes every created page out of the skip-enter set.
+    void onExit() override;
+
+    // Builds the page list and the pages (with bTouchScroll).
+    void initScrollBase();
+    // Rebuilds the tab and item maps and jumps to the selected tab's page.
+    void refreshFormLvMapInfo();
+    // Brings the tab's page into view: nothing when it is shown already
+    // unless forced.
+    void setCurrentLayerByIndex(int32_t tab, bool force);
+    // Jumps the list to the tab's item (no animation).
+    void jumpToIndex(int32_t tab);
+    // Scrolls the list to the item in 0.2 s unless it is centred already.
+    void setCurrentListViewIndex(int32_t item);
+
+    CustomListView* getPageList() const { return _pageList; }
+    // The tab's page; null when it has none or it is not created.
+    UIBase* getPage(int32_t tab) const;
+    const std::vector<int32_t>& getTabToItem() const { return _tabToItem; }
+    const std::vector<int32_t>& getItemToTab() const { return _itemToTab; }
+    int32_t getShownPage() const { return _shownPage; }
 
     // Selects a tab from code (locks are not checked); nothing for -1, the
     // selected tab or an index outside the tabs.
@@ -148,6 +190,12 @@ private:
     void applySwitch();
     void stretch(int mode);
 
+    engine::ui::Widget* makePageItem(int32_t tab) const;
+    int32_t itemHolding(const UIBase* page) const;
+    void onPageListEvent(engine::ui::ScrollView::EventType type);
+    void followDrag();
+    void showLayer(int32_t tab, bool force);
+
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
@@ -176,6 +224,17 @@ private:
     bool _keepTouchDuringSwitch = false;
     std::vector<engine::Node*> _tipNodes;  // children of the tab row
     engine::Vec2 _labelPosition;
+
+    bool _hasPages = false;
+    bool _oldPageBehind = true;
+    int32_t _pageZOrder = 0;
+    std::vector<engine::RefPtr<UIBase>> _pages;  // one per page name, null until created
+    std::map<int32_t, std::string> _pageNameByTab;
+    std::map<std::string, int32_t> _pageIndexByName;
+    std::vector<int32_t> _tabToItem, _itemToTab;
+    int32_t _shownPage = -1;
+    int32_t _layerActions[4] = {-1, -1, -1, -1};  // back enter, back out, forward enter, forward out
+    CustomListView* _pageList = nullptr;          // a child; null in layer mode
 };
 
 }  // namespace kx
