@@ -1,8 +1,9 @@
 // The dynamic tab bar's pages in their page list: the tab and item maps
 // with a locked tab, its unlock and lock again, a tap scrolling to its page,
 // a page coming to rest selecting its tab, the highlight following a drag
-// (halfway, and not past the ends), a real fling moving one page, and a
-// group without pages.
+// (halfway, and not past the ends), a real fling moving one page, a group
+// without pages, and layer mode (pages built on first use, swapped, and
+// taken out of the skip-enter set when the group leaves the stage).
 #include <map>
 #include <string>
 #include <vector>
@@ -145,6 +146,41 @@ TEST_F(DynamicCheckBoxGroupPagingTest, WithoutPagesTheListIsEmptyAndNoPageIsShow
     et::step(2);
     EXPECT_EQ(g->getSelectedTab(), 2);
     EXPECT_EQ(g->getShownPage(), -1);
+}
+
+TEST_F(DynamicCheckBoxGroupPagingTest, LayerModeBuildsEachPageOnceAndSwapsThem) {
+    UIDynamicCheckBoxGroup::bTouchScroll = false;
+    UIDynamicCheckBoxGroup* g = paged({{22, "1"}, {23, "5"}});
+    UIDynamicCheckBoxGroup::bTouchScroll = true;
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->getPageList(), nullptr);
+    UIBase* first = g->getPage(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(g->getPage(1), nullptr);
+    EXPECT_EQ(first->getParent(), g);
+    EXPECT_EQ(first->getLocalZOrder(), 5);
+
+    et::tap(row(385));  // tab 1: 280 + 105
+    et::step(1);
+    UIBase* second = g->getPage(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(g->getShownPage(), 1);
+    EXPECT_EQ(first->getLocalZOrder(), 5 - 1000);  // slot 22 = 1: sent behind
+    EXPECT_EQ(second->getLocalZOrder(), 5);
+    EXPECT_TRUE(ui()->isSkipEnterActionElement("pa", first->getElementName()));
+    EXPECT_FALSE(ui()->isSkipEnterActionElement("pb", second->getElementName()));
+
+    et::advance(0.6f);
+    et::tap(row(140));  // back to tab 0: the same page again
+    et::step(1);
+    EXPECT_EQ(g->getPage(0), first);
+    EXPECT_EQ(g->getShownPage(), 0);
+    EXPECT_TRUE(ui()->isSkipEnterActionElement("pb", second->getElementName()));
+
+    // Leaving the stage takes every page out of the skip-enter set.
+    form->removeFromParent();
+    EXPECT_FALSE(ui()->isSkipEnterActionElement("pa", first->getElementName()));
+    EXPECT_FALSE(ui()->isSkipEnterActionElement("pb", second->getElementName()));
 }
 
 }  // namespace
