@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "qorCore/widgets/CustomListView.h"
 #include "tests/controls/DynamicCheckBoxGroupFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace controls_test {
 namespace {
@@ -181,6 +182,26 @@ TEST_F(DynamicCheckBoxGroupPagingTest, LayerModeBuildsEachPageOnceAndSwapsThem) 
     form->removeFromParent();
     EXPECT_FALSE(ui()->isSkipEnterActionElement("pa", first->getElementName()));
     EXPECT_FALSE(ui()->isSkipEnterActionElement("pb", second->getElementName()));
+}
+
+TEST_F(DynamicCheckBoxGroupPagingTest, APageNamingItsOwnFormIsNotBuilt) {
+    // Each mode: the group's own form as page 0 would build groups without
+    // end; it is skipped with one line, the other pages are built.
+    for (bool touchScroll : {true, false}) {
+        SCOPED_TRACE(touchScroll);
+        testsupport::LogCapture log;
+        UIDynamicCheckBoxGroup::bTouchScroll = touchScroll;
+        UIDynamicCheckBoxGroup* g = paged({{21, R"("f|pb|pc")"}});
+        UIDynamicCheckBoxGroup::bTouchScroll = true;
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->getPage(0), nullptr);
+        EXPECT_EQ(log.count(engine::LogLevel::Warn), 1) << log.all();
+        if (touchScroll) {
+            EXPECT_NE(g->getPage(1), nullptr);
+            EXPECT_EQ(g->getTabToItem(), (Ints{-1, 0, 1}));
+        }
+        form->removeFromParent();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionTransform.h"
+#include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -68,7 +69,29 @@ constexpr int kTitleFontSize = 20;
 constexpr float kPageScrollSeconds = 0.2f;
 const engine::Vec2 kCentre(0.5f, 0.5f);
 
+constexpr const char* kTag = "UIDynamicCheckBoxGroup";
+
 UIManager* ui() { return SingletonT<UIManager>::getInstance(); }
+
+// The forms whose groups are building a page right now: a page naming one
+// of them (itself or a form that leads back to it) would build pages
+// without end.
+std::vector<std::string>& formsBuildingPages() {
+    static std::vector<std::string> forms;
+    return forms;
+}
+
+UIBase* createPage(const std::string& ownForm, const std::string& name) {
+    std::vector<std::string>& building = formsBuildingPages();
+    if (name == ownForm || std::find(building.begin(), building.end(), name) != building.end()) {
+        ENGINE_LOGW(kTag, "page \"%s\" leads back to its own form; not built", name.c_str());
+        return nullptr;
+    }
+    building.push_back(ownForm);
+    UIBase* page = ui()->createFormByName(name, false);
+    building.pop_back();
+    return page;
+}
 bool isNone(const std::string& text) { return text.empty() || text == "empty"; }
 float whole(float v) { return static_cast<float>(static_cast<int>(v)); }
 engine::Vec2 readPoint(const UISourceControlData& record, size_t slot) {
@@ -479,7 +502,7 @@ void UIDynamicCheckBoxGroup::initScrollBase() {
         engine::Node::addChild(_pageList, _pageZOrder);
     }
     for (size_t i = 0; i < _pages.size(); ++i)
-        if (!_pages[i]) _pages[i] = ui()->createFormByName(_pageNameByTab[static_cast<int32_t>(i)], false);
+        if (!_pages[i]) _pages[i] = createPage(getFormName(), _pageNameByTab[static_cast<int32_t>(i)]);
     for (size_t i = 0; i < _pages.size(); ++i)
         if (_pages[i] && !_lockedTabs.count(static_cast<int32_t>(i)))
             _pageList->pushBackCustomItem(makePageItem(static_cast<int32_t>(i)));
@@ -560,7 +583,7 @@ void UIDynamicCheckBoxGroup::showLayer(int32_t tab, bool force) {
     }
     UIBase* page = getPage(k);
     if (!page) {
-        page = ui()->createFormByName(name->second, false);
+        page = createPage(getFormName(), name->second);
         if (!page) return;
         _pages[k] = page;
         addElement(page);
