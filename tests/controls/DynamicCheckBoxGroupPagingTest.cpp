@@ -178,10 +178,12 @@ TEST_F(DynamicCheckBoxGroupPagingTest, LayerModeBuildsEachPageOnceAndSwapsThem) 
     EXPECT_EQ(g->getShownPage(), 0);
     EXPECT_TRUE(ui()->isSkipEnterActionElement("pb", second->getElementName()));
 
-    // Leaving the stage takes every page out of the skip-enter set.
+    // Leaving the stage takes every page out of the skip-enter set (the
+    // pages go with the group).
+    const std::string firstName = first->getElementName(), secondName = second->getElementName();
     form->removeFromParent();
-    EXPECT_FALSE(ui()->isSkipEnterActionElement("pa", first->getElementName()));
-    EXPECT_FALSE(ui()->isSkipEnterActionElement("pb", second->getElementName()));
+    EXPECT_FALSE(ui()->isSkipEnterActionElement("pa", firstName));
+    EXPECT_FALSE(ui()->isSkipEnterActionElement("pb", secondName));
 }
 
 TEST_F(DynamicCheckBoxGroupPagingTest, APageNamingItsOwnFormIsNotBuilt) {
