@@ -60,7 +60,12 @@ extern int32_t designItemWidth;
 // Locked tabs have no item in the list. Without bTouchScroll a page is
 // built the first time its tab is shown, becomes an element of the group,
 // and pages swap with their enter and out actions (and the layer actions of
-// slot 33).
+// slot 33). A page naming the group's own form, or a form whose pages lead
+// back to it, is not built (one log line).
+//
+// The page list is the design size and covers the tab bar: its items take
+// the touches over the bar unless the pages lie beneath it (a page z order,
+// slot 23, below 0).
 //
 // Title labels are system-font labels showing the title (the text widgets'
 // own builder from the label record is not part of this group): slot 15 only
