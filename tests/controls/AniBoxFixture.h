@@ -67,7 +67,7 @@ inline const char* kIdleClip = R"({
 })";
 
 // The control-type catalogue with the slot kinds of the animation box and
-// the widgets on it (0, 1, 5, 6, 7, 9), the nine-slice box's at 18, three
+// the widgets on it (0, 1, 5, 6, 7, 9), the nine-slice box's at 18, the dynamic group's at 23, three
 // int slots for the rest; 24 and 25 have no creator.
 inline std::string controlTypes() {
     std::vector<std::string> slots(26, R"(["int", "int", "int"])");
@@ -79,6 +79,11 @@ inline std::string controlTypes() {
     slots[9] =
         R"(["int", "int", "int", "int", "int", "int", "int", "int", "int", "string", "int", "uint", "int"])";
     slots[18] = R"(["int", "int", "string", "float", "float", "float", "float", "uint", "int", "int"])";
+    slots[23] =
+        R"(["int", "int", "int", "string", "string", "int", "int", "string", "float", "float", "float",
+                    "float", "float", "int", "string", "string", "float", "float", "int", "float", "int",
+                    "string", "int", "int", "int", "int", "int", "string", "string", "float", "float",
+                    "string", "int", "string"])";
     std::string types;
     for (size_t id = 0; id < slots.size(); ++id)
         types += (id ? "," : "") + std::string(R"({"name": "T)") + std::to_string(id) + R"(", "slots": )" +

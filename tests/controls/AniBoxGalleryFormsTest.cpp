@@ -2,15 +2,18 @@
 // it, built from the pack's own files with the pack's clip and skeleton
 // stems, and touched through the GL view.
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "qorCore/action/CorvanActionCreater.h"
 #include "qorCore/animation/AniPlayer.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/EditorDataManager.h"
 #include "qorCore/data/SceneCommonDataManager.h"
+#include "qorCore/widgets/CustomListView.h"
 #include "qorCore/widgets/UIButton.h"
 #include "qorCore/widgets/UICheckBox.h"
 #include "qorCore/widgets/UICheckBoxGroup.h"
+#include "qorCore/widgets/UIDynamicCheckBoxGroup.h"
 #include "qorCore/widgets/UIMultiLayerCheckBoxGroup.h"
 #include "qorCore/widgets/UISkillButton.h"
 #include "tests/support/LogCapture.h"
@@ -133,6 +136,36 @@ TEST_F(AniBoxGalleryFormsTest, TheButtonGalleryHoldsItsButtonsGroupsAndSkillButt
     et::tap(engine::Vec2(140, 1280 - 120));
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(log.count(engine::LogLevel::Warn), 0) << log.all();
+}
+
+TEST_F(AniBoxGalleryFormsTest, TheTabsGalleryPagesThroughFourTabs) {
+    UIBase* form = show("gallery_tabs");
+    ASSERT_NE(form, nullptr);
+    auto* tabs = find<kx::UIDynamicCheckBoxGroup>(form, "tabs");
+    ASSERT_NE(tabs, nullptr);
+    et::step(1);
+    ASSERT_EQ(tabs->getTabs().size(), 4u);
+    const char* titles[] = {"Home", "Shop", "Bag", "Club"};
+    for (int i = 0; i < 4; ++i) {
+        const auto* tab = tabs->getTabs()[i];
+        ASSERT_NE(tab->label, nullptr) << i;
+        EXPECT_EQ(tab->label->getString(), titles[i]);
+        EXPECT_NE(tab->icon, nullptr) << i;
+        EXPECT_NE(tab->sprite->getTexture(), nullptr) << i;
+        EXPECT_NE(tabs->getPage(i), nullptr) << i;
+    }
+    ASSERT_NE(tabs->getHighlight(), nullptr);
+    ASSERT_EQ(tabs->getPageList()->getItemCount(), 4);
+    // Tab 2: selected width 256, normal 128, centre 256 + 128 + 64 in the
+    // row that starts at x 40; the bar's middle is 140 below the top.
+    et::tap(engine::Vec2(40 + 448, 1280 - 140));
+    et::step(1);
+    et::advance(0.5f);
+    EXPECT_EQ(tabs->getSelectedTab(), 2);
+    EXPECT_EQ(tabs->getShownPage(), 2);
+    const engine::Vec2 centre(0.5f, 0.5f);
+    EXPECT_EQ(tabs->getPageList()->getInnerContainerPosition(),
+              tabs->getPageList()->getDestPositionByIndex(2, centre, centre));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "qorCore/widgets/UICheckBox.h"
 #include "qorCore/widgets/UICheckBoxGroup.h"
 #include "qorCore/widgets/UIClipBox.h"
+#include "qorCore/widgets/UIDynamicCheckBoxGroup.h"
 #include "qorCore/widgets/UIEditBox.h"
 #include "qorCore/widgets/UIFlowLayoutPanel.h"
 #include "qorCore/widgets/UIJoyStick.h"
@@ -58,6 +59,7 @@ const std::vector<UIControlCreaterEntry>& uiControlCreaterTable() {
         rows[20].creater = makeUIControlCreater<UIClipBox>();
         rows[21].creater = makeUIControlCreater<UIRelativeBox>();
         rows[22].creater = makeUIControlCreater<UIBGSprite>();
+        rows[23].creater = makeUIControlCreater<UIDynamicCheckBoxGroup>();
         return rows;
     }();
     return table;
