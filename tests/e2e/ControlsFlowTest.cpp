@@ -1,9 +1,10 @@
 // The gallery forms of controls and text played after the real boot: a
 // preview scene shows them through the UI manager and real touches go
-// through the GL view. A button's tap ends and runs its click action; the
+// through the GL view. A button's tap ends and runs its click action; a
+// button in a list dragged 30 points moves with the list and cancels; the
 // radio group keeps one member checked; the tab group creates a layer once;
 // the rich text's link reaches the URL opener; the edit box takes what is
-// typed after a tap. Nothing of it logs a warning.
+// typed after a tap. Nothing of it, boot included, logs a warning.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,6 +130,7 @@ TEST_F(ControlsFlow, ButtonsChecksAndTabsOfTheGalleryAnswerRealTouches) {
     auto* tabs = control<kx::UIMultiLayerCheckBoxGroup>(form, "tabs");
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->getCurrentLayerIndex(), 0);
+    EXPECT_EQ(tabs->getLayer(1), nullptr);  // made on its first show
     et::tap(centreOf(380, 430, 280, 100));
     et::advance(1.0f);
     EXPECT_EQ(tabs->getCurrentLayerIndex(), 1);
