@@ -5,18 +5,15 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventDispatcher.h"
-#include "engine/runtime/EventListenerTouch.h"
 #include "engine/runtime/Scheduler.h"
-#include "engine/runtime/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "qorCore/action/CorvanActionDataManager.h"
 #include "qorCore/animation/AniPlayer.h"
 #include "qorCore/base/GlobleConfig.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/MultiLanguageManager.h"
 #include "qorCore/data/SceneCommonDataManager.h"
 #include "qorCore/ui/UIManager.h"
+#include "qorCore/widgets/AreaTouch.h"
 
 namespace kx {
 
@@ -202,33 +199,7 @@ void UIAniBox::createMask(uint32_t color) {
 }
 
 void UIAniBox::initTouch() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (!isShownWithAncestors() || !isTouchMaskAccepted() || !getEnableUserTouch()) return false;
-        if (_boxTouchMode == kTouchTapArea && (getOpacity() == 0 || !touchInside(touch))) return false;
-        const engine::RefPtr<UIBase> keep(this);  // a callback may close the form
-        if (getTouchEnterCallback()) getTouchEnterCallback()(this);
-        return true;
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        const engine::RefPtr<UIBase> keep(this);
-        const bool inside = touchInside(touch);
-        if (_boxTouchMode == kTouchTapArea) {
-            if (inside && getTouchEndCallback()) getTouchEndCallback()(this);
-            return;
-        }
-        if (getTouchEndCallback()) getTouchEndCallback()(this);
-        if (!inside && _outsideActionId >= 0)
-            SingletonT<CorvanActionDataManager>::getInstance()->runActionByNode(this, _outsideActionId, -1);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                  this);
-    setTouchListener(listener);
-}
-
-bool UIAniBox::touchInside(const engine::Touch* touch) const {
-    return touch && getTouchRectInWorldTransform().containsPoint(touch->getLocation());
+    setTouchListener(addAreaTouchListener(this, _boxTouchMode, _outsideActionId, true));
 }
 
 void UIAniBox::applyPictureScale() {

@@ -118,7 +118,6 @@ private:
     void initFromBlock(const std::function<int16_t(int)>& block);
     void createMask(uint32_t color);
     void initTouch();
-    bool touchInside(const engine::Touch* touch) const;
     // Places box, player and mask for `rect` (editor units, top-left
     // origin, already in the parent's frame when `local`).
     void placeByAnchor(const engine::Rect& rect, bool local);

@@ -5,17 +5,13 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/TextureCache.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/EventDispatcher.h"
-#include "engine/runtime/EventListenerTouch.h"
-#include "engine/runtime/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scale9Sprite.h"
-#include "qorCore/action/CorvanActionDataManager.h"
 #include "qorCore/base/GlobleConfig.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/shader/ShaderManager.h"
 #include "qorCore/ui/UIManager.h"
+#include "qorCore/widgets/AreaTouch.h"
 
 namespace kx {
 
@@ -100,33 +96,7 @@ void UIScale9SpriteBox::initWith(const std::string& formName, const std::string&
 }
 
 void UIScale9SpriteBox::initTouch() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (!isShownWithAncestors()) return false;
-        if (_touchMode == kTouchTapArea && (getOpacity() == 0 || !touchInside(touch))) return false;
-        const engine::RefPtr<UIBase> keep(this);  // a callback may close the form
-        if (getTouchEnterCallback()) getTouchEnterCallback()(this);
-        return true;
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        const engine::RefPtr<UIBase> keep(this);
-        const bool inside = touchInside(touch);
-        if (_touchMode == kTouchTapArea) {
-            if (inside && getTouchEndCallback()) getTouchEndCallback()(this);
-            return;
-        }
-        if (getTouchEndCallback()) getTouchEndCallback()(this);
-        if (!inside && _outsideActionId >= 0)
-            SingletonT<CorvanActionDataManager>::getInstance()->runActionByNode(this, _outsideActionId, -1);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                  this);
-    setTouchListener(listener);
-}
-
-bool UIScale9SpriteBox::touchInside(const engine::Touch* touch) const {
-    return touch && getTouchRectInWorldTransform().containsPoint(touch->getLocation());
+    setTouchListener(addAreaTouchListener(this, _touchMode, _outsideActionId, false));
 }
 
 engine::GLProgramState* UIScale9SpriteBox::getBaseGLProgramState() const {

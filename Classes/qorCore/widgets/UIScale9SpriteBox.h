@@ -50,7 +50,6 @@ private:
     void initWith(const std::string& formName, const std::string& elementName,
                   const UISourceControlData& record);
     void initTouch();
-    bool touchInside(const engine::Touch* touch) const;
 
     engine::Scale9Sprite* _sprite = nullptr;  // a child; null without picture
     engine::LayerColor* _dimLayer = nullptr;  // a child; null without dimming
