@@ -20,23 +20,13 @@ class GalleryFormsTest : public UICoreTest {
 protected:
     void SetUp() override {
         UICoreTest::SetUp();
-        savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
-        ui()->clearUIData();
-        ASSERT_TRUE(ui()->initUIDataWithFile("UI/uiform.bin"));
-        ASSERT_TRUE(ui()->initUIControlDataWithFile("UI/uicontrol.bin"));
-        actions()->clear();
-        ASSERT_TRUE(actions()->initWithFile("gameaction.bin"));
-    }
-    void TearDown() override {
-        UICoreTest::TearDown();
-        engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
+        usePackUI(true);
+        if (HasFatalFailure()) return;
     }
     template <class T>
     T* find(UIBase* form, const char* name) {
         return dynamic_cast<T*>(form->findChildByName(form->getFormName(), name));
     }
-    std::vector<std::string> savedRoots;
 };
 
 TEST_F(GalleryFormsTest, BoxesFormHoldsItsPatternClipBoxRelativeBoxAndNineSliceBoxes) {

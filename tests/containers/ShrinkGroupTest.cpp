@@ -304,11 +304,8 @@ class GalleryShrinkGroupTest : public ContainersTest {
 protected:
     void SetUp() override {
         ContainersTest::SetUp();
-        savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
-        ui()->clearUIData();
-        ASSERT_TRUE(ui()->initUIDataWithFile("UI/uiform.bin"));
-        ASSERT_TRUE(ui()->initUIControlDataWithFile("UI/uicontrol.bin"));
+        usePackUI(false);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(editor()->initSystemVariatesAndQuestVarWithFile("Scene/questvar.bin"));
         editor()->setSystemVariateValue(0, 0);
         // The toggle's looks are the pack's packed clips.
@@ -320,9 +317,7 @@ protected:
         kx::SingletonT<kx::GlobleConfig>::getInstance()->packedImage = savedPacked;
         editor()->clear();
         ContainersTest::TearDown();
-        engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
     }
-    std::vector<std::string> savedRoots;
     bool savedPacked = false;
 };
 

@@ -31,13 +31,8 @@ protected:
     void SetUp() override {
         start(360, 640);
         view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::SHOW_ALL);
-        savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
-        ui()->clearUIData();
-        ASSERT_TRUE(ui()->initUIDataWithFile("UI/uiform.bin"));
-        ASSERT_TRUE(ui()->initUIControlDataWithFile("UI/uicontrol.bin"));
-        actions()->clear();
-        ASSERT_TRUE(actions()->initWithFile("gameaction.bin"));
+        usePackUI(true);
+        if (HasFatalFailure()) return;
         kx::CorvanActionCreater::init();
         ASSERT_TRUE(sceneData()->initWithFile("Scene/scene.config"));
         kx::GlobleConfig* config = kx::SingletonT<kx::GlobleConfig>::getInstance();
@@ -49,7 +44,6 @@ protected:
         UICoreTest::TearDown();
         sceneData()->clear();
         kx::SingletonT<kx::EditorDataManager>::getInstance()->clearAnimationCaches();
-        engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
     }
     static kx::SceneCommonDataManager* sceneData() {
         return kx::SingletonT<kx::SceneCommonDataManager>::getInstance();
@@ -64,7 +58,6 @@ protected:
     T* find(UIBase* form, const char* name) {
         return dynamic_cast<T*>(form->findChildByName(form->getFormName(), name));
     }
-    std::vector<std::string> savedRoots;
     bool savedPacked = false;
 };
 

@@ -19,24 +19,14 @@ class CheckBoxGalleryFormTest : public ControlsTouchTest {
 protected:
     void SetUp() override {
         ControlsTouchTest::SetUp();
-        savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
-        ui()->clearUIData();
-        ASSERT_TRUE(ui()->initUIDataWithFile("UI/uiform.bin"));
-        ASSERT_TRUE(ui()->initUIControlDataWithFile("UI/uicontrol.bin"));
-        actions()->clear();
-        ASSERT_TRUE(actions()->initWithFile("gameaction.bin"));
-    }
-    void TearDown() override {
-        ControlsTouchTest::TearDown();
-        engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
+        usePackUI(true);
+        if (HasFatalFailure()) return;
     }
     template <class T>
     T* control(const char* name) {
         return dynamic_cast<T*>(form->findChildByName("gallery_checks", name));
     }
 
-    std::vector<std::string> savedRoots;
     UIBase* form = nullptr;
 };
 

@@ -275,9 +275,10 @@ TEST_F(DynamicCheckBoxGroupTest, FormReadyStretchesByAdaptMode) {
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->getBlockRect(), c.block);
         EXPECT_FLOAT_EQ(g->getContentSize().width, c.contentWidth);
-        if (c.mode != 0)
+        if (c.mode != 0) {
             EXPECT_EQ(form->convertToWorldSpace(g->getPosition()),
                       engine::Vec2(c.block.getMidX(), 1280 - c.block.getMidY()));
+        }
         EXPECT_EQ(g->getSavedPosition(), g->getPosition());
         EXPECT_EQ(centres(g), c.centres);
         if (c.mode == 2) {

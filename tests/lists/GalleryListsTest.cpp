@@ -14,17 +14,9 @@ class GalleryListsTest : public ListsTest {
 protected:
     void SetUp() override {
         ListsTest::SetUp();
-        savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
-        ui()->clearUIData();
-        ASSERT_TRUE(ui()->initUIDataWithFile("UI/uiform.bin"));
-        ASSERT_TRUE(ui()->initUIControlDataWithFile("UI/uicontrol.bin"));
+        usePackUI(false);
+        if (HasFatalFailure()) return;
     }
-    void TearDown() override {
-        ListsTest::TearDown();
-        engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
-    }
-    std::vector<std::string> savedRoots;
 };
 
 TEST_F(GalleryListsTest, TheFormHoldsAVerticalListAHorizontalOneAndAFlowPanelOfFive) {

@@ -41,7 +41,9 @@ TEST_F(BitmapFontContent, TheDescriptionNamesThePageAndPlacesEveryGlyphOnIt) {
     for (const auto& [code, glyph] : config.chars) {
         EXPECT_LE(glyph.x + glyph.width, config.scaleW);
         EXPECT_LE(glyph.y + glyph.height, config.scaleH);
-        if (code != U' ') EXPECT_GT(glyph.width, 0);
+        if (code != U' ') {
+            EXPECT_GT(glyph.width, 0);
+        }
         EXPECT_GT(glyph.xadvance, 0);
     }
     // The glyphs are drawn in white with their coverage as alpha.

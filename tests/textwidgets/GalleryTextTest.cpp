@@ -20,11 +20,8 @@ class GalleryTextTest : public uicore_test::UICoreTest {
 protected:
     void SetUp() override {
         UICoreTest::SetUp();
-        savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
-        ui()->clearUIData();
-        ASSERT_TRUE(ui()->initUIDataWithFile("UI/uiform.bin"));
-        ASSERT_TRUE(ui()->initUIControlDataWithFile("UI/uicontrol.bin"));
+        usePackUI(false);
+        if (HasFatalFailure()) return;
         languages()->clear();
         ASSERT_TRUE(languages()->initWithFile("i18n/i18n.bin"));
         languages()->changeLanguageByTag("en");
@@ -34,7 +31,6 @@ protected:
         languages()->clear();
         engine::AudioEngine::end();
         UICoreTest::TearDown();
-        engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
         engine::FontCache::destroyInstance();
     }
     template <class T>
@@ -46,7 +42,6 @@ protected:
         if (form) ui()->getPopUpLayer()->addChild(form);
         return form;
     }
-    std::vector<std::string> savedRoots;
     kx::UIBase* form = nullptr;
 };
 

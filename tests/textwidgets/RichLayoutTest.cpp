@@ -51,7 +51,8 @@ protected:
     }
     static RichElementText* mono(const std::string& text, const std::string& url = "") {
         return RichElementText::create(0, engine::Color3B::WHITE, 255, text, kMono, kSize,
-                                       url.empty() ? 0 : RichElementText::URL_FLAG, url);
+                                       url.empty() ? 0u : static_cast<uint32_t>(RichElementText::URL_FLAG),
+                                       url);
     }
     // The texts of the laid-out lines, top line first.
     static std::vector<std::string> lines(const RichText* rt) {

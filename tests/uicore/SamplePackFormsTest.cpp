@@ -17,22 +17,12 @@ class SamplePackFormsTest : public UICoreTest {
 protected:
     void SetUp() override {
         UICoreTest::SetUp();
-        savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
-        ui()->clearUIData();
-        ASSERT_TRUE(ui()->initUIDataWithFile("UI/uiform.bin"));
-        ASSERT_TRUE(ui()->initUIControlDataWithFile("UI/uicontrol.bin"));
-        actions()->clear();
-        ASSERT_TRUE(actions()->initWithFile("gameaction.bin"));
-    }
-    void TearDown() override {
-        UICoreTest::TearDown();
-        engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
+        usePackUI(true);
+        if (HasFatalFailure()) return;
     }
     UIScale9SpriteBox* box(UIBase* form, const char* element) {
         return dynamic_cast<UIScale9SpriteBox*>(form->findChildByName(form->getFormName(), element));
     }
-    std::vector<std::string> savedRoots;
 };
 
 TEST_F(SamplePackFormsTest, MainFormHoldsItsBoxesAndNothingOfItsLayoutOnlyElement) {

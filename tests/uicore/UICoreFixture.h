@@ -7,6 +7,7 @@
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Ref.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
@@ -122,8 +123,26 @@ protected:
         engine::TextureCache::getInstance()->removeAllTextures();
         actions()->clear();
         ui()->clearUIData();
+        if (!savedRoots.empty()) engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
     }
 
+    // Reads the sample pack's UI pair from the built asset folder in place of
+    // the test's own, the folder as the one search root (given back in
+    // TearDown); with `withActions` the pack's game actions too.
+    void usePackUI(bool withActions) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        if (savedRoots.empty()) savedRoots = files->getSearchPaths();
+        files->setSearchPaths({GAME_ASSETS_DIR});
+        ui()->clearUIData();
+        ASSERT_TRUE(ui()->initUIDataWithFile("UI/uiform.bin"));
+        ASSERT_TRUE(ui()->initUIControlDataWithFile("UI/uicontrol.bin"));
+        if (withActions) {
+            actions()->clear();
+            ASSERT_TRUE(actions()->initWithFile("gameaction.bin"));
+        }
+    }
+
+    std::vector<std::string> savedRoots;  // empty unless usePackUI changed them
     engine::GLView* view = nullptr;
     engine::Scene* scene = nullptr;
 };
