@@ -96,41 +96,11 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) {
-        ENGINE_LOGE(kTag, "addChild with a null child; ignored");
-        return;
-    }
-    if (child == this) {
-        ENGINE_LOGE(kTag, "addChild: node '%s' cannot be its own child; ignored", _name.c_str());
-        return;
-    }
-    if (child->_parent) {
-        ENGINE_LOGE(kTag, "addChild: node '%s' already has a parent; ignored", child->_name.c_str());
-        return;
-    }
-    for (Node* p = _parent; p; p = p->_parent) {
-        if (p == child) {
-            ENGINE_LOGE(kTag, "addChild: node '%s' is an ancestor; ignored", child->_name.c_str());
-            return;
-        }
-    }
-    child->retain();
-    _children.push_back(child);
-    child->_parent = this;
-    child->_localZOrder = localZOrder;
-    child->_tag = tag;
-    child->_orderOfArrival = ++gNextArrival;
+    if (!canAdopt(child, "addChild")) return;
+    adopt(child, localZOrder, tag, _children);
     _reorderChildDirty = true;
-    ++gDrawOrderVersion;
     if (child->_usingNormalizedPosition) child->setNormalizedPosition(child->_normalizedPosition);
-
-    if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(_displayedOpacity);
-    if (_cascadeColorEnabled) child->updateDisplayedColor(_displayedColor);
-
-    if (_running) {
-        child->onEnter();
-        if (_transitionFinished) child->onEnterTransitionDidFinish();
-    }
+    enterWithParent(child);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
@@ -173,24 +143,45 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 }
 
 void Node::addProtectedChild(Node* child, int localZOrder, int tag) {
-    if (!child || child == this || child->_parent) {
-        ENGINE_LOGE(kTag, "addProtectedChild: null, itself or a node with a parent; ignored");
-        return;
+    if (!canAdopt(child, "addProtectedChild")) return;
+    adopt(child, localZOrder, tag, _protectedChildren);
+    _reorderProtectedDirty = true;
+    enterWithParent(child);
+}
+
+bool Node::canAdopt(const Node* child, const char* operation) const {
+    if (!child) {
+        ENGINE_LOGE(kTag, "%s with a null child; ignored", operation);
+        return false;
     }
-    for (Node* p = _parent; p; p = p->_parent) {
+    if (child == this) {
+        ENGINE_LOGE(kTag, "%s: node '%s' cannot be its own child; ignored", operation, _name.c_str());
+        return false;
+    }
+    if (child->_parent) {
+        ENGINE_LOGE(kTag, "%s: node '%s' already has a parent; ignored", operation, child->_name.c_str());
+        return false;
+    }
+    for (const Node* p = _parent; p; p = p->_parent) {
         if (p == child) {
-            ENGINE_LOGE(kTag, "addProtectedChild: node '%s' is an ancestor; ignored", child->_name.c_str());
-            return;
+            ENGINE_LOGE(kTag, "%s: node '%s' is an ancestor; ignored", operation, child->_name.c_str());
+            return false;
         }
     }
+    return true;
+}
+
+void Node::adopt(Node* child, int localZOrder, int tag, std::vector<Node*>& list) {
     child->retain();
-    _protectedChildren.push_back(child);
+    list.push_back(child);
     child->_parent = this;
     child->_localZOrder = localZOrder;
     child->_tag = tag;
     child->_orderOfArrival = ++gNextArrival;
-    _reorderProtectedDirty = true;
     ++gDrawOrderVersion;
+}
+
+void Node::enterWithParent(Node* child) {
     if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(_displayedOpacity);
     if (_cascadeColorEnabled) child->updateDisplayedColor(_displayedColor);
     if (_running) {

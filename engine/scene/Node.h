@@ -287,6 +287,13 @@ protected:
     Node();
     Mat4 transform(const Mat4& parentTransform) const { return parentTransform * getNodeToParentTransform(); }
 
+    // The steps both kinds of child share: whether `child` may be added
+    // (logged when not), taking it into `list`, and the colour, opacity and
+    // enter it gets from this node.
+    bool canAdopt(const Node* child, const char* operation) const;
+    void adopt(Node* child, int localZOrder, int tag, std::vector<Node*>& list);
+    void enterWithParent(Node* child);
+
     // Protected children: children a node keeps for itself (the pictures a
     // widget lays out). They have this node as parent, are visited among the
     // ordinary children by (local z order, arrival), enter, leave, clean up
