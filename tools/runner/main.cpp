@@ -1,20 +1,21 @@
 // The host program: plays the part of the phone's platform glue. It loads the
 // library (linked in), calls its init hook, provides the view, drives frames
-// of 1/60 s and reports what happened.
-#include <cxxabi.h>
-
+// of 1/60 s (FrameLoop.h: the back key, touches and the clock between them)
+// and reports what happened.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
+#include "FrameLoop.h"
 #include "Gallery.h"
 #include "Preview.h"
+#include "TouchScript.h"
 #include "bridge/CorvanSDK.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaHost.h"
@@ -24,17 +25,19 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
-#include "engine/scene/Scene.h"
 #include "engine/testing/Screenshot.h"
 
 namespace {
 
+// The latest epoch second --clock takes: the end of the year 9999 (UTC), the
+// last a four-digit calendar shows; its microseconds fit the clock's 64 bits.
+constexpr long kLatestClockSecond = 253402300799L;
+
 struct Options {
     std::string assets = GAME_ASSETS_DIR;
     std::string data;
-    long frames = 120;  // enough to pass the nine boot steps
+    FramePlan plan;  // frames (120 by default: enough to pass the nine boot steps), input, clock
     float frameWidth = 720, frameHeight = 1280;
-    long backgroundAt = -1, foregroundAt = -1;
     std::string screenshot;   // empty: none
     long screenshotAt = -1;   // -1: after the last frame
     std::string form, popUp;  // empty: no preview, no pop-up
@@ -51,13 +54,44 @@ void usage() {
         "  --frame-size WxH      the screen in pixels (default 720x1280)\n"
         "  --background-at F     send the application to the background before frame F\n"
         "  --foreground-at F     bring it back before frame F\n"
+        "  --back-at F           release the back key before frame F (may repeat)\n"
+        "  --touches FILE        touches from FILE, one a line: \"F down|move|up|tap X Y\", the\n"
+        "                        event before frame F at the point X,Y in design points (tap: down\n"
+        "                        and up before the same frame); '#' starts a comment; a bad line\n"
+        "                        stops the runner before the first frame (status 2)\n"
+        "  --clock SECONDS       the engine clock fixed at that epoch second at frame 0 and\n"
+        "                        advanced 1/60 s a frame, so seed, day and month repeat\n"
         "  --screenshot FILE     save the screen as a PNG (after the last frame by default)\n"
         "  --at-frame N          take the screenshot after frame N instead\n"
         "  --form NAME           after the boot, a scene showing the UI form NAME as its main form\n"
         "  --popup NAME          then the form NAME as a pop-up on top of it (needs --form)\n"
         "  --blur                the pop-up over a blurred picture of the scene (needs --popup)\n"
         "  --gallery DIR         after the boot, each \"gallery\" form on its own scene saved as\n"
-        "                        DIR/NAME.png, one line per form; then stops\n");
+        "                        DIR/NAME.png, one line per form; then stops\n"
+        "\n"
+        "Lines printed, F being the frame number (from 0):\n"
+        "  frame F: scene NAME        the running scene changed in frame F\n"
+        "  frame F: top pop-up NAME   after frame F the top pop-up form is NAME, a form other\n"
+        "                             than the top one after the frame before\n"
+        "  frame F: top pop-up none   after frame F no pop-up form is open, and one was before\n"
+        "  frame F: back key released, frame F: to the background, frame F: back to the foreground\n"
+        "                             input before frame F\n"
+        "  frame F: form NAME, frame F: pop-up NAME\n"
+        "                             the --form and --popup previews drawn in frame F\n"
+        "  director ended             the director's end took effect; no frame runs after it\n"
+        "Exit status: 0 when the frames ran or the director ended, 1 when the launch or the\n"
+        "gallery failed, 2 for bad options or a bad touch script.\n");
+}
+
+// A frame number (or -1 for "none" where `allowNone`) from an option's value.
+bool frameValue(const char* option, const char* text, long& value, bool allowNone) {
+    long v = 0;
+    if (!parseWholeNumber(text, v) || v < (allowNone ? -1 : 0)) {
+        std::fprintf(stderr, "runner: %s wants a frame number, not '%s'\n", option, text);
+        return false;
+    }
+    value = v;
+    return true;
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -81,8 +115,7 @@ bool parse(int argc, char** argv, Options& o) {
             if (!(v = next("--data"))) return false;
             o.data = v;
         } else if (a == "--frames") {
-            if (!(v = next("--frames"))) return false;
-            o.frames = std::strtol(v, nullptr, 10);
+            if (!(v = next("--frames")) || !frameValue("--frames", v, o.plan.frames, false)) return false;
         } else if (a == "--frame-size") {
             if (!(v = next("--frame-size"))) return false;
             if (std::sscanf(v, "%fx%f", &o.frameWidth, &o.frameHeight) != 2 || o.frameWidth <= 0 ||
@@ -91,17 +124,40 @@ bool parse(int argc, char** argv, Options& o) {
                 return false;
             }
         } else if (a == "--background-at") {
-            if (!(v = next("--background-at"))) return false;
-            o.backgroundAt = std::strtol(v, nullptr, 10);
+            if (!(v = next("--background-at")) ||
+                !frameValue("--background-at", v, o.plan.backgroundAt, true))
+                return false;
         } else if (a == "--foreground-at") {
-            if (!(v = next("--foreground-at"))) return false;
-            o.foregroundAt = std::strtol(v, nullptr, 10);
+            if (!(v = next("--foreground-at")) ||
+                !frameValue("--foreground-at", v, o.plan.foregroundAt, true))
+                return false;
+        } else if (a == "--back-at") {
+            long at = 0;
+            if (!(v = next("--back-at")) || !frameValue("--back-at", v, at, false)) return false;
+            o.plan.backAt.push_back(at);
+        } else if (a == "--touches") {
+            if (!(v = next("--touches"))) return false;
+            o.plan.touches.clear();
+            std::string error;
+            if (!readTouchScript(v, o.plan.touches, error)) {
+                std::fprintf(stderr, "runner: bad touch script %s\n", error.c_str());
+                return false;
+            }
+        } else if (a == "--clock") {
+            long seconds = 0;
+            if (!(v = next("--clock"))) return false;
+            if (!parseWholeNumber(v, seconds) || seconds < 0 || seconds > kLatestClockSecond) {
+                std::fprintf(stderr, "runner: --clock wants an epoch second from 0 to %ld, not '%s'\n",
+                             kLatestClockSecond, v);
+                return false;
+            }
+            o.plan.fixedClock = true;
+            o.plan.clockSeconds = seconds;
         } else if (a == "--screenshot") {
             if (!(v = next("--screenshot"))) return false;
             o.screenshot = v;
         } else if (a == "--at-frame") {
-            if (!(v = next("--at-frame"))) return false;
-            o.screenshotAt = std::strtol(v, nullptr, 10);
+            if (!(v = next("--at-frame")) || !frameValue("--at-frame", v, o.screenshotAt, true)) return false;
         } else if (a == "--form") {
             if (!(v = next("--form"))) return false;
             o.form = v;
@@ -132,15 +188,6 @@ bool parse(int argc, char** argv, Options& o) {
         return false;
     }
     return true;
-}
-
-std::string sceneName(const engine::Scene* scene) {
-    if (!scene) return "(none)";
-    const char* mangled = typeid(*scene).name();
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
-    return status == 0 && demangled ? demangled.get() : mangled;
 }
 
 // The screen as a PNG, drawn right here between frames; the null backend
@@ -181,6 +228,13 @@ bool runGallery(const std::string& dir, long frame, engine::Renderer& renderer) 
 int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
+
+    // Fixed before anything starts, so what the launch and the boot read
+    // (the seed, the day) comes from the given second.
+    if (opt.plan.fixedClock) {
+        engine::Clock::setFixed(opt.plan.clockSeconds * 1000000);
+        std::printf("runner: clock fixed at %s, 1/60 s a frame\n", describeClock().c_str());
+    }
 
     // The asset folder is both the one search root and the application's
     // asset directory (what the redirection serves); both are kept absolute,
@@ -232,42 +286,39 @@ int main(int argc, char** argv) {
     std::unique_ptr<Preview> preview;
     if (!opt.form.empty()) preview = std::make_unique<Preview>(opt.form, opt.popUp, opt.blur);
 
-    std::string lastScene;
+    const FramePlan& plan = opt.plan;
     int galleryResult = opt.gallery.empty() ? 0 : -1;  // -1: not built yet
-    long framesRun = 0;
-    for (long frame = 0; frame < opt.frames; ++frame, ++framesRun) {
-        if (frame == opt.backgroundAt) {
-            std::printf("frame %ld: to the background\n", frame);
-            app->enterBackground();
-        }
-        if (frame == opt.foregroundAt) {
-            std::printf("frame %ld: back to the foreground\n", frame);
-            app->enterForeground();
-        }
-        director->mainLoop();
-        std::string name = sceneName(director->getRunningScene());
-        if (name != lastScene) {
-            std::printf("frame %ld: scene %s\n", frame, name.c_str());
-            lastScene = name;
-        }
+    bool screenshotTaken = false;
+    auto afterFrame = [&](long frame) {
         if (preview) preview->afterFrame(frame);
         if (galleryResult < 0 && bootDataStepsDone()) {
             galleryResult = runGallery(opt.gallery, frame, renderer) ? 0 : 1;
-            ++framesRun;
-            break;
+            return false;
         }
         if (!opt.screenshot.empty() &&
-            (frame == opt.screenshotAt || (opt.screenshotAt < 0 && frame == opt.frames - 1)))
+            (frame == opt.screenshotAt || (opt.screenshotAt < 0 && frame == plan.frames - 1))) {
             saveScreenshot(opt.screenshot, frame, renderer);
-    }
-    if (!opt.screenshot.empty() && opt.screenshotAt >= opt.frames)
+            screenshotTaken = true;
+        }
+        return true;
+    };
+    const FrameLoopResult run =
+        runFrameLoop(plan, afterFrame, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+
+    if (!opt.screenshot.empty() && opt.screenshotAt >= plan.frames)
         std::printf("runner: --at-frame %ld is past the %ld frames run; no screenshot written\n",
-                    opt.screenshotAt, opt.frames);
-    std::printf("runner: %ld frames run (%llu advanced), running scene: %s\n", framesRun,
+                    opt.screenshotAt, plan.frames);
+    else if (!opt.screenshot.empty() && !screenshotTaken && run.directorEnded)
+        std::printf("runner: the director ended before the screenshot's frame; no screenshot written\n");
+    std::printf("runner: %ld frames run (%llu advanced), running scene: %s\n", run.framesRun,
                 static_cast<unsigned long long>(director->getTotalFrames()),
                 sceneName(director->getRunningScene()).c_str());
+    if (plan.fixedClock) std::printf("runner: clock at %s\n", describeClock().c_str());
     if (galleryResult < 0) {
-        std::printf("runner: the boot did not finish in %ld frames; no gallery\n", opt.frames);
+        if (run.directorEnded)
+            std::printf("runner: the director ended before the boot finished; no gallery\n");
+        else
+            std::printf("runner: the boot did not finish in %ld frames; no gallery\n", plan.frames);
         galleryResult = 1;
     }
     // What was auto-released after the last frame (a screenshot's capture)
