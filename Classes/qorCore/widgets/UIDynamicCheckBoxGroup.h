@@ -56,7 +56,8 @@ extern int32_t designItemWidth;
 // Pages (slot 21, one form per tab): with bTouchScroll every page is built
 // up front, retained, and laid side by side in a horizontal page list whose
 // fling moves at most one page; a page that comes to rest selects its tab,
-// a tab switch scrolls to its page, and the highlight follows a drag.
+// a tab switch scrolls to its page, and the highlight follows a drag
+// (except while a switch moves it: one mover at a time).
 // Locked tabs have no item in the list. Without bTouchScroll a page is
 // built the first time its tab is shown, becomes an element of the group,
 // and pages swap with their enter and out actions (and the layer actions of
