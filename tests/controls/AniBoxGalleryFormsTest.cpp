@@ -143,6 +143,9 @@ TEST_F(AniBoxGalleryFormsTest, TheTabsGalleryPagesThroughFourTabs) {
         const auto* tab = tabs->getTabs()[i];
         ASSERT_NE(tab->label, nullptr) << i;
         EXPECT_EQ(tab->label->getString(), titles[i]);
+        // Built from the form's hidden title record.
+        EXPECT_EQ(tab->label->getTTFConfig().fontFilePath, "fonts/DejaVuSans.ttf");
+        EXPECT_FLOAT_EQ(tab->label->getTTFConfig().fontSize, 22);
         EXPECT_NE(tab->icon, nullptr) << i;
         EXPECT_NE(tab->sprite->getTexture(), nullptr) << i;
         EXPECT_NE(tabs->getPage(i), nullptr) << i;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
 #include "qorCore/widgets/UIDynamicCheckBoxGroup.h"
 #include "tests/controls/AniBoxFixture.h"
 
@@ -16,7 +17,8 @@ inline constexpr int kTag = UIDynamicCheckBoxGroup::kSwitchActionTag;
 
 // The slot values of a group: four tabs, tab 1 selected, 40 %, pictures
 // n.png (100 wide), s.png (160), l.png (50), highlight h.png (40), three
-// titles, icon offsets for three tabs, half-second linear moves (ease -1).
+// titles built from the label record "labels|title", icon offsets for three
+// tabs, half-second linear moves (ease -1).
 inline std::string values(const std::map<int, std::string>& changes = {}) {
     std::vector<std::string> v = {"-1",
                                   "-1",
@@ -33,7 +35,7 @@ inline std::string values(const std::map<int, std::string>& changes = {}) {
                                   "0.5",
                                   "-1",
                                   R"("Home|Shop|Bag")",
-                                  R"("f|label")",
+                                  R"("labels|title")",
                                   "0",
                                   "-20",
                                   "0",
@@ -58,10 +60,24 @@ inline std::string values(const std::map<int, std::string>& changes = {}) {
     return "[" + out + "]";
 }
 
+// A form that is never shown, holding the records tab titles are built
+// from: "title" (DejaVu Sans 20, white, text "Tab") and "badfont" (a font
+// file that does not exist).
+inline constexpr const char* kLabelsLayout =
+    R"({"name": "labels", "elements": [{"name": "labels", "rect": [0, 0, 720, 1280]},
+        {"name": "title", "rect": [0, 0, 100, 40]}, {"name": "badfont", "rect": [0, 0, 100, 40]}]})";
+inline constexpr const char* kLabelsControls = R"({"name": "labels", "controls": [
+    {"element": "title", "type": "T2", "values": [0, -1, -1, "Tab", "fonts/DejaVuSans.ttf", 20, 4294967295,
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0]},
+    {"element": "badfont", "type": "T2", "values": [0, -1, -1, "Tab", "fonts/missing.ttf", 20, 4294967295,
+     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0]}]})";
+
 class DynamicCheckBoxGroupTest : public ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
+        // The pack's fonts, behind the test's own files.
+        engine::FileUtils::getInstance()->addSearchPath(GAME_ASSETS_DIR);
         root.write("n.png", content::encodePng(std::vector<unsigned char>(100 * 4 * 4, 255), 100, 4));
         root.write("s.png", content::encodePng(std::vector<unsigned char>(160 * 4 * 4, 255), 160, 4));
         root.write("l.png", content::encodePng(std::vector<unsigned char>(50 * 4 * 4, 255), 50, 4));
@@ -73,9 +89,9 @@ protected:
                                   const std::string& blockExtra = "") {
         load(R"([{"name": "f", "elements": [{"name": "f", "rect": [0, 0, 720, 1280]},
                  {"name": "g", "rect": )" +
-                 rect + R"(, "ani1": [0, 0, -1])" + blockExtra + R"(}]}])",
+                 rect + R"(, "ani1": [0, 0, -1])" + blockExtra + R"(}]}, )" + kLabelsLayout + "]",
              R"([{"name": "f", "controls": [{"element": "g", "type": "T23", "values": )" + values(changes) +
-                 "}]}]");
+                 "}]}, " + kLabelsControls + "]");
         form = show("f");
         return form ? dynamic_cast<UIDynamicCheckBoxGroup*>(form->findChildByName("f", "g")) : nullptr;
     }
@@ -103,7 +119,7 @@ protected:
             controls += std::string(R"(, {"name": ")") + page + R"(", "controls": [{"element": "panel", )" +
                         R"("type": "T0", "values": [0, -1, -1, 0, 0, -1, 0, 0, 0]}]})";
         }
-        load(forms + "]", controls + "]");
+        load(forms + ", " + kLabelsLayout + "]", controls + ", " + kLabelsControls + "]");
         form = show("f");
         return form ? dynamic_cast<UIDynamicCheckBoxGroup*>(form->findChildByName("f", "g")) : nullptr;
     }

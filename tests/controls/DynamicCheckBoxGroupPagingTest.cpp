@@ -84,6 +84,10 @@ TEST_F(DynamicCheckBoxGroupPagingTest, ATapOnATabScrollsToItsPage) {
     EXPECT_EQ(centredItem(g), 2);
     EXPECT_EQ(g->getPageList()->getInnerContainerPosition(),
               g->getPageList()->getDestPositionByIndex(2, kCentre, kCentre));
+    // The highlight's own move brings it behind the tab; the list's scroll
+    // under way does not push it off.
+    et::advance(0.3f);
+    EXPECT_EQ(g->getHighlight()->getPosition(), g->getTabs()[2]->getPosition());
 }
 
 TEST_F(DynamicCheckBoxGroupPagingTest, APageComingToRestSelectsItsTab) {

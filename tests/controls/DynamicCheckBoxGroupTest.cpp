@@ -1,5 +1,6 @@
 // The dynamic tab bar built from UI data: the tab layout by selected tab and
-// count, the pictures of each state (missing ones included), titles and
+// count, the pictures of each state (missing ones included), titles built
+// from their label record (and the records that give none), titles and
 // icons short of the tabs, real taps on a 360 x 640 frame (hits, the locked
 // tab, user touch during the switch, a second tap while the tabs move), the
 // code selection and the stretch of form ready.
@@ -11,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "qorCore/animation/AniPlayer.h"
 #include "tests/controls/DynamicCheckBoxGroupFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace controls_test {
 namespace {
@@ -115,6 +117,52 @@ TEST_F(DynamicCheckBoxGroupTest, TabsPastTheTitlesAndIconOffsetsGetNone) {
         g = build({{slot, value}}, "[0, 400, 1000, 100]");
         ASSERT_NE(g, nullptr);
         for (const auto* tab : g->getTabs()) EXPECT_EQ(tab->label, nullptr);
+        form->removeFromParent();
+    }
+}
+
+TEST_F(DynamicCheckBoxGroupTest, TitlesAreBuiltFromTheLabelRecordSlot15Names) {
+    testsupport::LogCapture log;
+    UIDynamicCheckBoxGroup* g = build({}, "[0, 400, 1000, 100]");
+    ASSERT_NE(g, nullptr);
+    const char* titles[] = {"Home", "Shop", "Bag"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const engine::Label* label = g->getTabs()[i]->label;
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), titles[i]);  // the title, not the record's text
+        EXPECT_EQ(label->getTTFConfig().fontFilePath, "fonts/DejaVuSans.ttf");
+        EXPECT_FLOAT_EQ(label->getTTFConfig().fontSize, 20);
+        EXPECT_EQ(label->getTextColor(), engine::Color4B::WHITE);
+        EXPECT_EQ(label->getParent(), g->getTabs()[i]);
+    }
+    EXPECT_EQ(log.count(engine::LogLevel::Warn), 0) << log.all();
+    form->removeFromParent();
+
+    // A name that leads to no TrueType label's record, or a font that does
+    // not load: no tab gets a title, and the reason is told once (a font
+    // that fails is tried for the first tab only: the engine's two lines).
+    const struct {
+        const char* name;
+        std::string slot15;
+        const char* line;
+        int lines;
+    } fallbacks[] = {
+        {"no such element", R"("labels|nothing")", "no control record", 1},
+        {"no such form", R"("nowhere|title")", "no control record", 1},
+        {"not a label", R"("f|g")", "not a TrueType label", 1},
+        {"no element part", R"("labels")", "form|element", 1},
+        {"a font that fails", R"("labels|badfont")", "cannot be used", 2},
+    };
+    for (const auto& c : fallbacks) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        g = build({{15, c.slot15}}, "[0, 400, 1000, 100]");
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->getTabs().size(), 4u);
+        for (const auto* tab : g->getTabs()) EXPECT_EQ(tab->label, nullptr);
+        EXPECT_EQ(log.count(engine::LogLevel::Warn), c.lines) << log.all();
+        EXPECT_EQ(log.count(engine::LogLevel::Warn, c.line), 1) << log.all();
         form->removeFromParent();
     }
 }

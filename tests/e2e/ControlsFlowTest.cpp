@@ -3,8 +3,10 @@
 // through the GL view. A button's tap ends and runs its click action; a
 // button in a list dragged 30 points moves with the list and cancels; the
 // radio group keeps one member checked; the tab group creates a layer once;
-// the rich text's link reaches the URL opener; the edit box takes what is
-// typed after a tap. Nothing of it, boot included, logs a warning.
+// the dynamic tab bar answers a tap on a tab lying over its page list and a
+// fling of the pages; the rich text's link reaches the URL opener; the edit
+// box takes what is typed after a tap. Nothing of it, boot included, logs a
+// warning.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,15 +14,19 @@
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/TouchInjector.h"
 #include "qorCore/base/BaseScene.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/ui/UIManager.h"
+#include "qorCore/widgets/CustomListView.h"
 #include "qorCore/widgets/ListenerComponent.h"
 #include "qorCore/widgets/RichText.h"
 #include "qorCore/widgets/UIButton.h"
 #include "qorCore/widgets/UICheckBox.h"
+#include "qorCore/widgets/UIDynamicCheckBoxGroup.h"
 #include "qorCore/widgets/UIEditBox.h"
 #include "qorCore/widgets/UIListView.h"
 #include "qorCore/widgets/UIMultiLayerCheckBoxGroup.h"
@@ -144,6 +150,85 @@ TEST_F(ControlsFlow, ButtonsChecksAndTabsOfTheGalleryAnswerRealTouches) {
     et::advance(1.0f);
     EXPECT_EQ(tabs->getCurrentLayerIndex(), 1);
     EXPECT_EQ(tabs->getLayer(1), layerB);
+
+    expectNoProblems();
+}
+
+// The tabs sample: four tabs in a bar 640 wide from x 40 (selected 256,
+// others 128), tab 0 first; the page list (the design size, its pages
+// beneath the bar) covers the bar from x 134, so a tap on tab 1 lands on
+// both. The sample locks no tab.
+TEST_F(ControlsFlow, TheDynamicTabBarAnswersATapOverItsPagesAndAFlingOfThem) {
+    UIBase* form = runPreviewScene("gallery_tabs");
+    ASSERT_NE(form, nullptr);
+    auto* tabs = control<kx::UIDynamicCheckBoxGroup>(form, "tabs");
+    ASSERT_NE(tabs, nullptr);
+    kx::CustomListView* pages = tabs->getPageList();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->getItemCount(), 4);
+    ASSERT_NE(tabs->getHighlight(), nullptr);
+    const Vec2 centre(0.5f, 0.5f);
+    const auto centredItem = [&] {
+        engine::ui::Widget* item = pages->getClosestItemToPositionInCurrentView(centre, centre);
+        return item ? pages->getIndex(item) : -1;
+    };
+    // Whether the tab's page lies across the screen's middle.
+    const auto pageInView = [&](int tab) {
+        const UIBase* page = tabs->getPage(tab);
+        const float left = page->convertToWorldSpace(Vec2::ZERO).x;
+        const float right = page->convertToWorldSpace(Vec2(page->getContentSize().width, 0)).x;
+        return left < 360 && right > 360;
+    };
+    std::vector<int> changed;
+    tabs->tabChangedCallback = [&changed](int tab) { changed.push_back(tab); };
+    EXPECT_EQ(tabs->getSelectedTab(), 0);
+    EXPECT_EQ(centredItem(), 0);
+    EXPECT_TRUE(pageInView(0));
+    EXPECT_FALSE(pageInView(1));
+    for (const auto* tab : tabs->getTabs()) ASSERT_NE(tab->label, nullptr);
+
+    // Tab 1's middle (256 + 64 in the bar) is over the page list, which is
+    // drawn beneath the bar: the tab takes the tap, its page scrolls in and
+    // the highlight moves behind it.
+    const Vec2 tab1 = centreOf(40 + 256, 80, 128, 120);
+    ASSERT_TRUE(pages->getBoundingBox().containsPoint(pages->getParent()->convertToNodeSpace(tab1)));
+    et::tap(tab1);
+    et::step(1);
+    EXPECT_EQ(tabs->getSelectedTab(), 1);
+    et::advance(1.0f);
+    EXPECT_EQ(centredItem(), 1);
+    EXPECT_EQ(tabs->getShownPage(), 1);
+    EXPECT_TRUE(pageInView(1));
+    EXPECT_FALSE(pageInView(0));
+    EXPECT_EQ(tabs->getHighlight()->getPosition(), tabs->getTabs()[1]->getPosition());
+    EXPECT_FLOAT_EQ(tabs->getHighlight()->getPositionX(), 128 + 128);
+    EXPECT_EQ(changed, std::vector<int>{1});
+
+    // A fling to the left on the page's panel, below the bar: the highlight
+    // follows the finger towards tab 2, the tab stays until the list is at
+    // rest, then page 2 is centred (one page on) and tab 2 is selected.
+    UIBase* panel = tabs->getPage(1)->findChildByName("gallery_tab_page_b", "panel");
+    ASSERT_NE(panel, nullptr);
+    const float y = panel->convertToWorldSpace(Vec2::ZERO).y;
+    et::touchDown(Vec2(660, y));
+    et::step(1);
+    et::touchMove(Vec2(420, y));
+    et::step(1);
+    const float following = tabs->getHighlight()->getPositionX();
+    EXPECT_GT(following, 256.0f);
+    EXPECT_LT(following, 384.0f);  // tab 2's place once selected: 2 x 128 + 128
+    et::touchMove(Vec2(160, y));
+    et::touchUp(Vec2(160, y));
+    et::step(1);
+    EXPECT_EQ(tabs->getSelectedTab(), 1);  // still moving
+    et::advance(1.5f);
+    EXPECT_EQ(centredItem(), 2);
+    EXPECT_EQ(pages->getInnerContainerPosition(), pages->getDestPositionByIndex(2, centre, centre));
+    EXPECT_EQ(tabs->getSelectedTab(), 2);
+    EXPECT_EQ(tabs->getShownPage(), 2);
+    EXPECT_TRUE(pageInView(2));
+    EXPECT_EQ(tabs->getHighlight()->getPosition(), tabs->getTabs()[2]->getPosition());
+    EXPECT_EQ(changed, (std::vector<int>{1, 2}));
 
     expectNoProblems();
 }

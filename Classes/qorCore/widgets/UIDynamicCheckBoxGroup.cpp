@@ -3,6 +3,7 @@
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionTransform.h"
+#include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -17,6 +18,7 @@
 #include "qorCore/data/Tools.h"
 #include "qorCore/ui/UIManager.h"
 #include "qorCore/widgets/UIAniBox.h"
+#include "qorCore/widgets/UILabelTTF.h"
 
 namespace kx {
 
@@ -59,7 +61,8 @@ enum Slot : size_t {
 };
 enum LabelMode : int32_t { kLabelsAll = 0, kLabelsNone = 1, kLabelsSelectedOnly = 2, kLabelsButSelected = 3 };
 constexpr int kTipNodeZ = 10;
-constexpr int kTitleFontSize = 20;
+constexpr int32_t kTTFLabelType = 2;
+constexpr const char* kTag = "UIDynamicCheckBoxGroup";
 UIManager* ui() { return SingletonT<UIManager>::getInstance(); }
 bool isNone(const std::string& text) { return text.empty() || text == "empty"; }
 float whole(float v) { return static_cast<float>(static_cast<int>(v)); }
@@ -68,6 +71,23 @@ engine::Vec2 readPoint(const UISourceControlData& record, size_t slot) {
 }
 engine::Texture2D* loadPicture(const std::string& path) {
     return isNone(path) ? nullptr : engine::TextureCache::getInstance()->addImage(path);
+}
+// The TrueType label record that "form|element" names; null, with one
+// line, when it names no record or a record of another kind (its slots
+// would be read as a label's).
+const UISourceControlData* titleRecordOf(const std::string& name) {
+    const std::vector<std::string> parts = Tools::split(name, "|");
+    if (parts.size() != 2) {
+        ENGINE_LOGW(kTag, "title label \"%s\" is not \"form|element\"; the tabs get no titles", name.c_str());
+        return nullptr;
+    }
+    const UISourceControlData& record = ui()->getUISourceControlData(parts[0], parts[1]);
+    if (record.type != kTTFLabelType) {
+        ENGINE_LOGW(kTag, "title label \"%s\" is %s; the tabs get no titles", name.c_str(),
+                    record.type < 0 ? "no control record" : "not a TrueType label");
+        return nullptr;
+    }
+    return &record;
 }
 
 }  // namespace
@@ -111,10 +131,12 @@ UIDynamicCheckBoxGroup::UIDynamicCheckBoxGroup(const std::string& formName, cons
     _highlightEase = static_cast<UIEaseType>(readIntSlot(record, kSlotHighlightEase));
 
     std::vector<std::string> titles;
+    const UISourceControlData* titleRecord = nullptr;
     const std::string titleText = SingletonT<MultiLanguageManager>::getInstance()->getString(
         readStringSlot(record, kSlotTitleKey), 1, true);
     const std::string& labelRecord = readStringSlot(record, kSlotLabelRecord);
-    if (!isNone(titleText) && !isNone(labelRecord)) titles = Tools::split(titleText, "|");
+    if (!isNone(titleText) && !isNone(labelRecord)) titleRecord = titleRecordOf(labelRecord);
+    if (titleRecord) titles = Tools::split(titleText, "|");
     _labelPosition = readPoint(record, kSlotLabelX);
     _tabDuration = readFloatSlot(record, kSlotTabDuration);
     _tabEase = static_cast<UIEaseType>(readIntSlot(record, kSlotTabEase));
@@ -158,7 +180,19 @@ UIDynamicCheckBoxGroup::UIDynamicCheckBoxGroup(const std::string& formName, cons
     _normalWidth = _tabCount > 1 ? (w - _selectedWidth) / (_tabCount - 1) : 0.0f;
 
     const std::string iconStem = ui()->getAniFileNameByUIAniID(_iconAniId);
-    for (int32_t i = 0; i < _tabCount; ++i) buildTab(i, titles, iconStem);
+    for (int32_t i = 0; i < _tabCount; ++i) {
+        engine::Label* title = nullptr;
+        if (static_cast<size_t>(i) < titles.size()) {
+            title = UILabelTTF::CreateLabelTTFWithUISourceControlData(*titleRecord);
+            // A font that fails fails for every tab (the label has said so
+            // once): no titles at all rather than the same line per tab.
+            if (title)
+                title->setString(titles[i]);
+            else
+                titles.clear();
+        }
+        buildTab(i, title, iconStem);
+    }
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
@@ -261,8 +295,7 @@ void UIDynamicCheckBoxGroup::showPicture(DynamicControlNode* tab, TabState state
     if (picture) tab->sprite->setTextureRect(engine::Rect(engine::Vec2::ZERO, picture->getContentSize()));
 }
 
-void UIDynamicCheckBoxGroup::buildTab(int32_t index, const std::vector<std::string>& titles,
-                                      const std::string& iconStem) {
+void UIDynamicCheckBoxGroup::buildTab(int32_t index, engine::Label* title, const std::string& iconStem) {
     const TabState state = stateOf(index);
     DynamicControlNode* tab = DynamicControlNode::create();
     tab->index = index;
@@ -277,13 +310,11 @@ void UIDynamicCheckBoxGroup::buildTab(int32_t index, const std::vector<std::stri
     tab->rect = rectOf(index, x);
     tab->setPosition(x, 0);
 
-    if (static_cast<size_t>(index) < titles.size()) {
-        tab->label = engine::Label::createWithSystemFont(titles[index], "", kTitleFontSize);
-        if (tab->label) {
-            tab->label->setPosition(_labelPosition);
-            tab->label->setVisible(labelVisible(index));
-            tab->addChild(tab->label);
-        }
+    if (title) {
+        tab->label = title;
+        title->setPosition(_labelPosition);
+        title->setVisible(labelVisible(index));
+        tab->addChild(title);
     }
     const int32_t action = iconActionOf(index, state);
     if (action >= 0 && !iconStem.empty()) {

@@ -56,7 +56,8 @@ extern int32_t designItemWidth;
 // Pages (slot 21, one form per tab): with bTouchScroll every page is built
 // up front, retained, and laid side by side in a horizontal page list whose
 // fling moves at most one page; a page that comes to rest selects its tab,
-// a tab switch scrolls to its page, and the highlight follows a drag.
+// a tab switch scrolls to its page, and the highlight follows a drag
+// (except while a switch moves it: one mover at a time).
 // Locked tabs have no item in the list. Without bTouchScroll a page is
 // built the first time its tab is shown, becomes an element of the group,
 // and pages swap with their enter and out actions (and the layer actions of
@@ -67,9 +68,10 @@ extern int32_t designItemWidth;
 // the touches over the bar unless the pages lie beneath it (a page z order,
 // slot 23, below 0).
 //
-// Title labels are system-font labels showing the title (the text widgets'
-// own builder from the label record is not part of this group): slot 15 only
-// decides whether they are built.
+// Titles: slot 14's text holds one title per tab; each title is a bare
+// label built from the TrueType label record that slot 15 names
+// ("form|element"). A name that is not a TrueType label's record, or a font
+// that fails, leaves every tab without a title (one log line).
 class UIDynamicCheckBoxGroup : public CreateSimpleT<UIDynamicCheckBoxGroup, UIBase> {
 public:
     // One tab: its sprite, title and icon, the X scales of its states, its
@@ -190,7 +192,8 @@ private:
     void showPicture(DynamicControlNode* tab, TabState state) const;
     // Runs a tagged move (restarting any earlier one) eased by `ease`.
     static void moveTagged(engine::Node* node, const engine::Vec2& to, float duration, UIEaseType ease);
-    void buildTab(int32_t index, const std::vector<std::string>& titles, const std::string& iconStem);
+    // `title`: the tab's title label, or null.
+    void buildTab(int32_t index, engine::Label* title, const std::string& iconStem);
     void layOutTabs(float width);
     void applySwitch();
     void stretch(int mode);

@@ -254,6 +254,10 @@ void UIDynamicCheckBoxGroup::onPageListEvent(engine::ui::ScrollView::EventType t
 
 void UIDynamicCheckBoxGroup::followDrag() {
     if (!_highlight || _pageList->getItemCount() == 0) return;
+    // A switch moves the highlight itself while it scrolls the list to the
+    // page: placing it from the list too would let the move's steps and
+    // these placements add up and leave it off its tab.
+    if (_highlight->getActionByTag(kSwitchActionTag)) return;
     // List indexes stand for tab indexes here (equal while no tab is locked).
     const engine::Vec2 d0 = _pageList->getDestPositionByIndex(_selectedTab, kCentre, kCentre);
     const engine::Vec2& c = _pageList->getInnerContainerPosition();
