@@ -7,8 +7,8 @@
 
 namespace qor {
 
-// A layout-only form class that no form name is registered for, so the UI
-// manager never builds it; kept for a layout that may come to use it.
+// A form whose behaviour is all in its layout. No form name is registered
+// for it, so the UI manager never builds it.
 class UIFormExitTips : public kx::CreateSimpleT<UIFormExitTips, kx::UICustomBase> {
 public:
     explicit UIFormExitTips(kx::CustomControlCreateFuncParameters parameters) {

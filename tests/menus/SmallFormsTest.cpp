@@ -78,11 +78,11 @@ TEST_F(SmallFormsTest, TheTipShowsTheHighScoreAsAWholeNumber) {
 
     player()->HighestScore = 48250;
     UIBase* form = ui()->createFormByName("tips", false);
+    ui()->registerCustomControlCreateFunc("tips", "tips", nullptr);
     ASSERT_NE(dynamic_cast<qor::UIFormTipsPoint*>(form), nullptr);
     auto* label = dynamic_cast<kx::UILabelFNT*>(child(form, "tb1"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "48250");
-    ui()->registerCustomControlCreateFunc("tips", "tips", nullptr);
 }
 
 }  // namespace
