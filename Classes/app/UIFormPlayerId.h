@@ -32,6 +32,13 @@ public:
     std::function<void()> confirmCallBack;
 
 private:
+    // "bt2": takes the edit box's text; a refused name shows the message and
+    // keeps the form open, an accepted one is stored and saved, then the
+    // form closes and the callback runs.
+    void confirm();
+    // "bt1": fires "BackToCover"; the form's own click action closes it.
+    static void goBack();
+
     kx::UIEditBox* _editBox = nullptr;
     kx::UIButton* _backButton = nullptr;
     kx::UIButton* _confirmButton = nullptr;
