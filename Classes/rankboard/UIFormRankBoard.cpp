@@ -117,6 +117,8 @@ void UIFormRankBoard::initCheckBox() {
     }
     if (_globalCheckBox) {
         _globalCheckBox->onCheckChanged += [this](kx::UIBase*) {
+            // Handled in the next frame: the sign then follows the list
+            // this switch brings up.
             ui()->callUIRefreshFunctionsWithName(kRefreshLoadingEvent, true);
             if (_globalCheckBox->isChecked())
                 showGlobalList();
