@@ -264,8 +264,10 @@ UIBase* UIManager::popUpFormByName(const std::string& name, bool blur) {
     if (!form) return nullptr;
     pruneDeadPopUps();
     if (blur && _popUpStack.empty()) queueBlur(true);
-    layer->addChild(form);
+    // On the stack before it enters the stage: a form that opens another
+    // one while entering stays below it.
     _popUpStack.emplace_back(form);
+    layer->addChild(form);
     applyVisibleCountRule();
     return form;
 }
