@@ -78,7 +78,7 @@ TEST_F(SamplePackBoot, EveryDataFileOfThePackLoadsWithoutAWarning) { bootAndExpe
 TEST_F(SamplePackBoot, ARelativeAssetFolderLoadsTheSameWithoutAWarning) {
     const std::filesystem::path assets = std::filesystem::path(GAME_ASSETS_DIR).lexically_normal();
     testsupport::WorkingDirectory cwd(assets.parent_path().string());
-    engine::FileUtils::getInstance()->setSearchPaths({assets.filename().string()});
+    engine::FileUtils::getInstance()->setSearchPaths(searchRoots(assets.filename().string()));
     engine::FileUtils::getInstance()->setAssetDirectory(assets.filename().string());
     bootAndExpectEveryDataFileLoaded();
 }
