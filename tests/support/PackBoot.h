@@ -133,6 +133,19 @@ protected:
         return dynamic_cast<qor::CoverScene*>(engine::Director::getInstance()->getRunningScene());
     }
 
+    // The stand-in's recorded calls that begin with `call` ("cacheUrl(").
+    static int javaCalls(const std::string& call) {
+        const std::string calls = engine::JniHelper::callStaticStringMethod(kCorvan, "getCalls");
+        int found = 0;
+        for (size_t start = 0; start < calls.size();) {
+            size_t end = calls.find('\n', start);
+            if (end == std::string::npos) end = calls.size();
+            if (calls.compare(start, call.size(), call) == 0 && end - start >= call.size()) ++found;
+            start = end + 1;
+        }
+        return found;
+    }
+
     // Every outside address on the loopback server.
     std::string addressesText() const {
         return "{\"server\": \"" + server.base() + "\", \"geoIp\": \"" + server.url(LoopbackServer::kGeoIp) +
