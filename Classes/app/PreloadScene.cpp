@@ -86,17 +86,16 @@ void PreloadScene::runStep(int32_t step) {
             kx::SingletonT<kx::MultiLanguageManager>::getInstance()->initWithFile("i18n/i18n.bin");
             break;
         }
-        case 2:  // language, run-data tables, registrations
+        case 2: {  // language, run-data tables, registrations
             initLanguage();
             kx::SingletonT<qor::RunDataManager>::getInstance()->initDatas();
-            {
-                RuntimeConfigManager* config = kx::SingletonT<RuntimeConfigManager>::getInstance();
-                config->registerUI();
-                config->registerCustomizeUI();
-                config->registerScenes();
-            }
+            RuntimeConfigManager* config = kx::SingletonT<RuntimeConfigManager>::getInstance();
+            config->registerUI();
+            config->registerCustomizeUI();
+            config->registerScenes();
             kx::CorvanActionCreater::init();
             break;
+        }
         case 3:  // rewarded-video handlers
             ADsLogic::init();
             break;
@@ -128,14 +127,17 @@ void PreloadScene::runStep(int32_t step) {
         }
         case 7:  // an idle frame
             break;
-        case 8:  // switch to the cover scene
-            if (engine::Scene* cover =
-                    kx::SingletonT<kx::GameStateManager>::getInstance()->getScene(kCoverGameState))
+        case 8: {  // switch to the cover scene, at once
+            engine::Scene* cover =
+                kx::SingletonT<kx::GameStateManager>::getInstance()->getScene(kCoverGameState);
+            if (cover) {
                 engine::Director::getInstance()->replaceScene(cover);
-            else
+            } else {
                 ENGINE_LOGW(kTag, "no scene for game state %d: the boot stays on the black screen",
                             kCoverGameState);
+            }
             break;
+        }
         default:
             break;
     }

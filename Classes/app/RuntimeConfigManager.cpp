@@ -22,7 +22,11 @@ void RuntimeConfigManager::registerUI() {
     // The framework's own table: the game's widget classes are the defaults.
     kx::registerUIDefaultCreater();
 
-    // One row per form class, in the order of the form table.
+    // One row per form class, in this order of names: cover, battle, map,
+    // lose, lose_new, option, rank, player_id, gameexit, video, rate_us,
+    // gift_bt, gift_bt_1, free_hints, daily, daily_vip, hammer_vip, mrtz,
+    // mrtz_list, mrtz_gift, mrtz_guide, mrtz_quit, fm1. A name gets its row
+    // when its class exists; until then its form is built plain.
     registUIFormCreate<UIFormCover>("cover");
     registUIFormCreate<UIFormVideo>("video");
 }

@@ -172,7 +172,7 @@ TEST_F(Launch, StepsBeyondTheLastRunNothingAndTheSceneStays) {
     testsupport::LogCapture log;
     frames(17);
     qor::PreloadScene* scene = preload();
-    qor::RuntimeConfigManager().registerScenes();  // the next test's boot finds them again
+    kx::SingletonT<qor::RuntimeConfigManager>::getInstance()->registerScenes();  // for the next boot
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getStep(), 20);
     EXPECT_EQ(log.count(engine::LogLevel::Warn, "no scene for game state 2"), 1) << log.all();
