@@ -5,6 +5,10 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "qorCore/base/GameStateManager.h"
+#include "qorCore/base/SingletonT.h"
 
 namespace kx {
 class AniPlayer;
@@ -29,6 +33,27 @@ public:
     // Form names; emptied by the scene switch with a transition, otherwise
     // neither filled nor read by this game.
     static std::deque<std::string> formNameStack;
+
+    // Builds the scene of the game state (kx::GameStateManager) and has the
+    // director replace the running scene with it: wrapped in the transition
+    // T (the engine's fade or its plain transition scene) of that many
+    // seconds when `seconds` > 0, which also empties formNameStack; as it is
+    // otherwise. Returns the new scene; null, with nothing changed, when the
+    // state has no scene.
+    template <class T>
+    static engine::Scene* replaceScene(int gameState, float seconds) {
+        engine::Scene* scene = kx::SingletonT<kx::GameStateManager>::getInstance()->getScene(gameState);
+        if (!scene) return nullptr;
+        engine::Director* director = engine::Director::getInstance();
+        if (seconds > 0) {
+            formNameStack.clear();
+            engine::Scene* transition = T::create(seconds, scene);
+            director->replaceScene(transition ? transition : scene);
+        } else {
+            director->replaceScene(scene);
+        }
+        return scene;
+    }
 
     // Shakes the node about its position: every `interval` seconds (0: every
     // frame) after a first `delay`, a random offset of 1 to 3 x strength

@@ -2,15 +2,24 @@
 
 #include <limits>
 
+#include "app/RuntimeConfigManager.h"
+#include "app/ServiceAddresses.h"
+#include "board/GuideManager.h"
+#include "bridge/ADsLogic.h"
 #include "bridge/CorvanSDK.h"
 #include "bridge/SDKConfig.h"
 #include "challenge/DailyChallengeMapData.h"
+#include "challenge/DailyChallengeSystem.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "playerdata/uiData.h"
 #include "qorCore/action/CorvanActionCreater.h"
 #include "qorCore/action/CorvanActionDataManager.h"
+#include "qorCore/base/GameStateManager.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/EditorDataManager.h"
 #include "qorCore/data/MultiLanguageManager.h"
@@ -20,11 +29,16 @@
 #include "qorCore/data/TeachDataManager.h"
 #include "qorCore/particle/ExtendParticleDataManager.h"
 #include "qorCore/particle/ParticleDataManager.h"
-#include "qorCore/ui/UIControlCreaters.h"
 #include "qorCore/ui/UIManager.h"
+#include "rankboard/RankBoardSystem.h"
 #include "rundata/RunDataManager.h"
 
 namespace qor {
+
+namespace {
+const char* const kTag = "PreloadScene";
+constexpr int kCoverGameState = 2;
+}  // namespace
 
 PreloadScene::~PreloadScene() = default;
 
@@ -49,7 +63,7 @@ void PreloadScene::initLanguage() {
 }
 
 void PreloadScene::runStep(int32_t step) {
-    // One step per frame; each fills in as its subsystem lands.
+    // One step per frame, in this order: later steps read what earlier ones loaded.
     switch (step) {
         case 0:  // SDK start, random seed, SDK configuration
             CorvanSDK::onCreate();
@@ -72,13 +86,18 @@ void PreloadScene::runStep(int32_t step) {
             kx::SingletonT<kx::MultiLanguageManager>::getInstance()->initWithFile("i18n/i18n.bin");
             break;
         }
-        case 2:  // language, run-data tables, registrations
+        case 2: {  // language, run-data tables, registrations
             initLanguage();
             kx::SingletonT<qor::RunDataManager>::getInstance()->initDatas();
-            kx::registerUIDefaultCreater();
+            RuntimeConfigManager* config = kx::SingletonT<RuntimeConfigManager>::getInstance();
+            config->registerUI();
+            config->registerCustomizeUI();
+            config->registerScenes();
             kx::CorvanActionCreater::init();
             break;
+        }
         case 3:  // rewarded-video handlers
+            ADsLogic::init();
             break;
         case 4: {  // sprite atlases
             engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
@@ -89,12 +108,36 @@ void PreloadScene::runStep(int32_t step) {
         }
         case 5:  // resource configuration, guide state, challenge maps
             kx::SingletonT<ResourceManager>::getInstance()->loadResourceConfig("resourceConfig.json");
+            kx::SingletonT<GuideManager>::getInstance()->load();  // reads the run-data tables of step 2
             DailyChallengeMapData::getinstance()->loadFile("Json/sevenqiaobaner.json", 1);
             DailyChallengeMapData::getinstance()->loadFile("Json/Puz.json", 2);
             break;
-        case 6:  // player data, rank board, challenge state, sound switch
+        case 6: {  // player data, rank board, challenge state, sound switch, remote picture
+            uiData* player = kx::SingletonT<uiData>::getInstance();
+            player->load();
+            // The rank board's first request reads the server address.
+            ServiceAddresses::load();
+            // Both copy values from the player data loaded just before.
+            RankBoardSystem::getInstance()->load();
+            DailyChallengeSystem::getinstance()->load();
+            kx::SingletonT<kx::SoundManager>::getInstance()->setSoundCanPlay(
+                player->UserDefault_IsSoundCanPlay);
+            CorvanSDK::cacheUrl(ServiceAddresses::cachedPicture.c_str());
+            break;
+        }
         case 7:  // an idle frame
-        case 8:  // switch to the cover scene
+            break;
+        case 8: {  // switch to the cover scene, at once
+            engine::Scene* cover =
+                kx::SingletonT<kx::GameStateManager>::getInstance()->getScene(kCoverGameState);
+            if (cover) {
+                engine::Director::getInstance()->replaceScene(cover);
+            } else {
+                ENGINE_LOGW(kTag, "no scene for game state %d: the boot stays on the black screen",
+                            kCoverGameState);
+            }
+            break;
+        }
         default:
             break;
     }

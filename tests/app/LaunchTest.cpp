@@ -7,14 +7,17 @@
 
 #include "app/GameApplication.h"
 #include "app/PreloadScene.h"
+#include "app/RuntimeConfigManager.h"
 #include "app/StartupConfig.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/AppEntry.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
+#include "qorCore/base/GameStateManager.h"
 #include "qorCore/base/GlobleConfig.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/FileEncryptManager.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -156,12 +159,23 @@ TEST_F(Launch, BackgroundFreezesTheBootStepAndForegroundResumesIt) {
     EXPECT_EQ(preload()->getStep(), 4);
 }
 
+// Without a cover scene to switch to, the last step leaves one line and the
+// black preload scene stays; the steps after it run nothing.
 TEST_F(Launch, StepsBeyondTheLastRunNothingAndTheSceneStays) {
     presentView("host", 720, 1280);
     boot();
-    frames(21);
+    frames(4);  // steps 0 to 2: the scenes are registered
     ASSERT_NE(preload(), nullptr);
-    EXPECT_EQ(preload()->getStep(), 20);
+    ASSERT_EQ(preload()->getStep(), 3);
+    kx::GameStateManager* states = kx::SingletonT<kx::GameStateManager>::getInstance();
+    states->regiterGameState(2, nullptr);
+    testsupport::LogCapture log;
+    frames(17);
+    qor::PreloadScene* scene = preload();
+    kx::SingletonT<qor::RuntimeConfigManager>::getInstance()->registerScenes();  // for the next boot
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getStep(), 20);
+    EXPECT_EQ(log.count(engine::LogLevel::Warn, "no scene for game state 2"), 1) << log.all();
 }
 
 TEST_F(Launch, TheStepCounterStopsAtItsLargestValueInsteadOfWrapping) {

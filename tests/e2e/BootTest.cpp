@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameScene.h"
 #include "app/PreloadScene.h"
 #include "app/StartupConfig.h"
+#include "app/UIFormCover.h"
 #include "bridge/SDKConfig.h"
 #include "challenge/DailyChallengeMapData.h"
 #include "engine/base/Log.h"
@@ -15,8 +17,10 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
+#include "engine/runtime/Transition.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/testing/FrameDriver.h"
+#include "playerdata/uiData.h"
 #include "qorCore/action/CorvanActionDataManager.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/EditorDataManager.h"
@@ -28,6 +32,8 @@
 #include "qorCore/particle/ExtendParticleDataManager.h"
 #include "qorCore/particle/ParticleDataManager.h"
 #include "qorCore/ui/UIManager.h"
+#include "qorCore/widgets/UIProgressBar.h"
+#include "rankboard/RankBoardSystem.h"
 #include "rundata/RunDataManager.h"
 #include "tests/support/PackBoot.h"
 #include "tests/support/WorkingDirectory.h"
@@ -78,7 +84,7 @@ TEST_F(SamplePackBoot, EveryDataFileOfThePackLoadsWithoutAWarning) { bootAndExpe
 TEST_F(SamplePackBoot, ARelativeAssetFolderLoadsTheSameWithoutAWarning) {
     const std::filesystem::path assets = std::filesystem::path(GAME_ASSETS_DIR).lexically_normal();
     testsupport::WorkingDirectory cwd(assets.parent_path().string());
-    engine::FileUtils::getInstance()->setSearchPaths({assets.filename().string()});
+    engine::FileUtils::getInstance()->setSearchPaths(searchRoots(assets.filename().string()));
     engine::FileUtils::getInstance()->setAssetDirectory(assets.filename().string());
     bootAndExpectEveryDataFileLoaded();
 }
@@ -102,6 +108,46 @@ TEST_F(SamplePackBoot, EachStepRunsInItsOwnUpdate) {
     EXPECT_EQ(DailyChallengeMapData::getinstance()->getMapCount(), 0);
     engine::testing::step(1);
     EXPECT_GT(DailyChallengeMapData::getinstance()->getMapCount(), 0);
+    // Step 6: the addresses, the rank board's lookup, the remote picture.
+    EXPECT_TRUE(SDKConfig::serverUrl.empty());
+    EXPECT_EQ(javaCalls("cacheUrl("), 0);
+    engine::testing::step(1);
+    EXPECT_EQ(SDKConfig::serverUrl, server.base());
+    EXPECT_TRUE(RankBoardSystem::getInstance()->isCountryLookupInFlight());
+    EXPECT_EQ(javaCalls("cacheUrl(" + server.url("/cover.png") + ")"), 1);
+    // Step 7 is idle; step 8 puts the cover in place within its frame.
+    engine::testing::step(1);
+    EXPECT_EQ(preload()->getStep(), 8);
+    engine::RefPtr<qor::PreloadScene> last(preload());
+    engine::testing::step(1);
+    EXPECT_EQ(last->getStep(), 9);
+    EXPECT_NE(cover(), nullptr);
+}
+
+// The whole road of a first start: the black boot, the cover filling its bar
+// for 100 frames, the fade and the game scene under its "battle" form, with
+// the player registered on the rank server on the way and not one warning.
+TEST_F(SamplePackBoot, TheBootReachesTheCoverAndFadesIntoTheGameSceneWithoutAWarning) {
+    bootNineSteps();
+    if (HasFatalFailure()) return;
+    auto* form = SingletonT<kx::UIManager>::getInstance()->getFormByName<qor::UIFormCover*>("cover", 0);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->getLoadingBar(), nullptr);
+    EXPECT_EQ(SingletonT<uiData>::getInstance()->LogOnTime, 1);
+    engine::testing::step(99);
+    EXPECT_EQ(form->getLoadingBar()->getPercent(), 99.0f);
+    EXPECT_NE(cover(), nullptr);
+    engine::testing::step(1);
+    EXPECT_NE(dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene()),
+              nullptr);
+    EXPECT_EQ(javaCalls("silentLoginGoogle(0)"), 1);
+    engine::testing::step(30);
+    EXPECT_NE(dynamic_cast<qor::GameScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_NE(SingletonT<kx::UIManager>::getInstance()->getFormByName<kx::UIBase*>("battle", 0), nullptr);
+    ASSERT_TRUE(testsupport::stepUntil([] { return RankBoardSystem::getInstance()->isRegistered(); }));
+    EXPECT_EQ(server.recorded(testsupport::LoopbackServer::kGeoIp).size(), 1u);
+    EXPECT_EQ(server.recorded(testsupport::LoopbackServer::kRegister).size(), 1u);
+    expectNoProblems();
 }
 
 }  // namespace

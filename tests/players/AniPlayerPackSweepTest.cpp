@@ -18,7 +18,7 @@ class PackSweep : public testsupport::PackBootTest {};
 
 TEST_F(PackSweep, EveryClassWithFilesPlaysThroughTheFacade) {
     bootNineSteps();
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* scene = runEmptyScene();
     kx::SceneCommonDataManager* classes = kx::SingletonT<kx::SceneCommonDataManager>::getInstance();
     ASSERT_GT(classes->getClassCount(), 0);
     int played = 0;

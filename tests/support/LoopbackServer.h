@@ -1,6 +1,7 @@
 #pragma once
 
 #include <httplib.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -128,6 +129,7 @@ public:
     static constexpr const char* kGeoIp = "/geoip";
 
     LoopbackServer() {
+        _sigPipe.restore();
         plainPaths();
         _server.Post(kRegister, [this](const httplib::Request& req, httplib::Response& res) {
             if (answerFault(kRegister, req, res)) return;
@@ -401,6 +403,18 @@ private:
         return out;
     }
 
+    // The server's constructor sets SIGPIPE to ignored. Where a handler was
+    // already installed (the embedded JVM's, which passes SIGPIPE by and
+    // whose JNI checks report any change to it) that handler is put back
+    // once the server is built.
+    struct SigPipeKept {
+        struct sigaction saved {};
+        SigPipeKept() { sigaction(SIGPIPE, nullptr, &saved); }
+        void restore() const {
+            if (saved.sa_handler != SIG_DFL) sigaction(SIGPIPE, &saved, nullptr);
+        }
+    };
+    SigPipeKept _sigPipe;  // before the server: taken before its constructor runs
     httplib::Server _server;
     std::thread _thread;
     int _port = -1;

@@ -29,8 +29,12 @@ int countWidgets(const engine::Node* node) {
 }  // namespace
 
 bool bootDataStepsDone() {
-    auto* preload = dynamic_cast<qor::PreloadScene*>(engine::Director::getInstance()->getRunningScene());
-    return preload && preload->getStep() >= kBootSteps;
+    // The last step replaces the preload scene with the cover; without a
+    // cover scene the preload scene stays, past its last step.
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running) return false;
+    auto* preload = dynamic_cast<qor::PreloadScene*>(running);
+    return !preload || preload->getStep() >= kBootSteps;
 }
 
 kx::UIBase* runFormScene(const std::string& name) {

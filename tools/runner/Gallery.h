@@ -11,7 +11,8 @@ class UIBase;
 }
 
 // What the runner's previews and the gallery share: the boot's data steps
-// are done once the preload scene has run its nine steps.
+// are done once the preload scene has run its nine steps (and, with a cover
+// scene registered, has given way to it).
 bool bootDataStepsDone();
 
 // A new scene of the framework's base class with the UI system in it and the

@@ -1,0 +1,3 @@
+#include "board/QuillfenBible.h"
+
+void QuillfenBible::use(int /*keyCode*/, engine::Node* /*node*/) {}
