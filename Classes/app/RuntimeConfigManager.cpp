@@ -5,9 +5,15 @@
 #include "app/GameScene.h"
 #include "app/MainScene.h"
 #include "app/UIFormCover.h"
+#include "app/UIFormGameExit.h"
+#include "app/UIFormMainMenu.h"
+#include "app/UIFormOption.h"
+#include "app/UIFormPlayerId.h"
+#include "app/UIFormRateus.h"
 #include "bridge/UIFormVideo.h"
 #include "qorCore/base/GameStateManager.h"
 #include "qorCore/ui/UIControlCreaters.h"
+#include "rankboard/UIFormRankBoard.h"
 
 namespace qor {
 
@@ -28,7 +34,13 @@ void RuntimeConfigManager::registerUI() {
     // mrtz_list, mrtz_gift, mrtz_guide, mrtz_quit, fm1. A name gets its row
     // when its class exists; until then its form is built plain.
     registUIFormCreate<UIFormCover>("cover");
+    registUIFormCreate<UIFormMainMenu>("map");
+    registUIFormCreate<UIFormOption>("option");
+    registUIFormCreate<UIFormRankBoard>("rank");
+    registUIFormCreate<UIFormPlayerId>("player_id");
+    registUIFormCreate<UIFormGameExit>("gameexit");
     registUIFormCreate<UIFormVideo>("video");
+    registUIFormCreate<UIFormRateus>("rate_us");
 }
 
 void RuntimeConfigManager::registerCustomizeUI() {}

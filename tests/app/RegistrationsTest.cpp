@@ -17,11 +17,17 @@
 #include "app/GameScene.h"
 #include "app/MainScene.h"
 #include "app/UIFormCover.h"
+#include "app/UIFormGameExit.h"
+#include "app/UIFormMainMenu.h"
+#include "app/UIFormOption.h"
+#include "app/UIFormPlayerId.h"
+#include "app/UIFormRateus.h"
 #include "bridge/UIFormVideo.h"
 #include "engine/runtime/Transition.h"
 #include "qorCore/ui/UIControlCreaters.h"
 #include "qorCore/widgets/UIBGSprite.h"
 #include "qorCore/widgets/UIProgressBar.h"
+#include "rankboard/UIFormRankBoard.h"
 #include "tests/app/SceneFixture.h"
 
 namespace scenetest {
@@ -100,13 +106,15 @@ TEST_P(FormsByName, EachNameBuildsItsClass) {
     expectNoWarnings();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormsByName,
-                         ::testing::Values(FormCase{"cover", typeid(qor::UIFormCover)},
-                                           FormCase{"video", typeid(qor::UIFormVideo)},
-                                           FormCase{"battle", typeid(kx::UIBase)},
-                                           FormCase{"lose", typeid(kx::UIBase)},
-                                           FormCase{"mrtz", typeid(kx::UIBase)},
-                                           FormCase{"daily", typeid(kx::UIBase)}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormsByName,
+    ::testing::Values(
+        FormCase{"cover", typeid(qor::UIFormCover)}, FormCase{"map", typeid(qor::UIFormMainMenu)},
+        FormCase{"option", typeid(qor::UIFormOption)}, FormCase{"rank", typeid(qor::UIFormRankBoard)},
+        FormCase{"player_id", typeid(qor::UIFormPlayerId)}, FormCase{"gameexit", typeid(qor::UIFormGameExit)},
+        FormCase{"video", typeid(qor::UIFormVideo)}, FormCase{"rate_us", typeid(qor::UIFormRateus)},
+        FormCase{"battle", typeid(kx::UIBase)}, FormCase{"lose", typeid(kx::UIBase)},
+        FormCase{"mrtz", typeid(kx::UIBase)}, FormCase{"daily", typeid(kx::UIBase)}));
 
 TEST_F(Registrations, ALaterFormRegistrationReplacesTheEarlierOne) {
     config()->registUIFormCreate<qor::UIFormVideo>("cover");

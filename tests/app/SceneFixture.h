@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "app/RuntimeConfigManager.h"
+#include "app/ServiceAddresses.h"
+#include "bridge/SDKConfig.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
@@ -31,9 +34,11 @@
 #include "qorCore/data/InputStream.h"
 #include "qorCore/ui/UIBase.h"
 #include "qorCore/ui/UIManager.h"
+#include "rankboard/RankBoardSystem.h"
 #include "tests/support/BuiltContent.h"
 #include "tests/support/JvmFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/PlayerDataFixture.h"
 
 namespace scenetest {
@@ -49,9 +54,10 @@ inline qor::RuntimeConfigManager* config() {
 }
 
 // Main forms first, then the pop-ups.
-const std::vector<std::string> kFormNames = {
-    "cover",    "map",   "battle",    "mrtz",    "gameexit",  "video",     "rank",      "option",    "lose",
-    "lose_new", "daily", "daily_vip", "gift_bt", "mrtz_gift", "mrtz_quit", "mrtz_list", "mrtz_guide"};
+const std::vector<std::string> kFormNames = {"cover",     "map",        "battle",    "mrtz",      "gameexit",
+                                             "video",     "rank",       "option",    "lose",      "lose_new",
+                                             "daily",     "daily_vip",  "gift_bt",   "mrtz_gift", "mrtz_quit",
+                                             "mrtz_list", "mrtz_guide", "player_id", "rate_us"};
 
 // Control type 4 is the progress bar, with the pack's slots; the others are
 // unused.
@@ -113,10 +119,17 @@ protected:
         config()->registerUI();
         config()->registerCustomizeUI();
         config()->registerScenes();
+        // The rank form looks the country up as it enters: on loopback.
+        ServiceAddresses::geoIp = server.url(testsupport::LoopbackServer::kGeoIp);
+        SDKConfig::serverUrl = server.base();
     }
 
     void TearDown() override {
         EXPECT_TRUE(JniHelper::callStaticBooleanMethod(kCorvan, "awaitCallbacks", 10000LL));
+        engine::HttpClient::destroyInstance();
+        RankBoardSystem::destroyInstance();
+        ServiceAddresses::geoIp.clear();
+        SDKConfig::serverUrl.clear();
         ui()->resetSceneState();
         engine::Director::reset();
         ui()->clearRefreshRegistries();
@@ -170,6 +183,7 @@ protected:
         log.clear();
     }
 
+    testsupport::LoopbackServer server;
     testsupport::LogCapture log;
     engine::testing::TempSettingsFile settings;
     std::vector<std::string> savedRoots;

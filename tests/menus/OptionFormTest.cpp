@@ -66,7 +66,7 @@ TEST_F(OptionFormTest, TouchingTheSoundBoxTwiceSavesTwiceAndEndsWhereItStarted) 
 
 TEST_F(OptionFormTest, EveryOpeningSendsPauseClick) {
     const auto pauseClicks = [] {
-        const std::vector<std::string> calls = javaCalls();
+        const std::vector<std::string> calls = recordedJavaCalls();
         return std::count(calls.begin(), calls.end(), "trackEvent(pauseClick,default,default)");
     };
     open("option");

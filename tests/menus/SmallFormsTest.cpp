@@ -25,13 +25,13 @@ TEST_F(SmallFormsTest, RatingTwiceAsksForTheStorePageTwiceAndLaterCloses) {
     tapOn(child(form, "bt6"));
     EXPECT_TRUE(player()->IsRatetused);
     EXPECT_EQ(stored()["IsRatetused"], "1");
-    const std::vector<std::string> calls = javaCalls();
+    const std::vector<std::string> calls = recordedJavaCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "rate()"), 2);
     EXPECT_TRUE(ui()->isPopUpFormExit("rate_us"));
 
     tapOn(child(form, "bt7"));
     EXPECT_FALSE(ui()->isPopUpFormExit("rate_us"));
-    const std::vector<std::string> after = javaCalls();
+    const std::vector<std::string> after = recordedJavaCalls();
     EXPECT_EQ(std::count(after.begin(), after.end(), "rate()"), 2);
 }
 
