@@ -21,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
@@ -171,6 +172,14 @@ protected:
         module.thirdIds = ids;
         strategy.modules.push_back(module);
         runData->getTable<qor::RDStrategy>()->strategies = {strategy};
+    }
+
+    // A guided first game over these stages, not completed.
+    static void useGuide(std::vector<qor::GuideData> stages) {
+        kx::SingletonT<qor::RunDataManager>::getInstance()->getTable<qor::RDGuideModel>()->guideDatas =
+            std::move(stages);
+        engine::SettingsStore::getInstance()->setBoolForKey(GuideManager::kCompletedKey, false);
+        guide()->load();
     }
 
     // The HUD form on the scene and a board layer in it at z 1000, then one
