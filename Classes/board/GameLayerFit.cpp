@@ -129,6 +129,11 @@ void GameLayer::produceMode(bool restore) {
     if (restore && data->hasModeRecord()) {
         std::vector<int> saved = data->ModeData;
         keepHolders(saved, "ModeData");
+        for (int& id : saved)
+            if (id < -1) {
+                ENGINE_LOGW(kTag, "ModeData holds %d, no shape; its holder stays empty", id);
+                id = -1;
+            }
         if (std::any_of(saved.begin(), saved.end(), isKnownShape))
             deal = saved;
         else

@@ -227,7 +227,7 @@ TEST_F(BoardFit, DamagedSavedHandsGiveAPlayableHandWithALogLine) {
     };
     const Case cases[] = {
         {"an id the table lacks", {999, 3, -1, -1}, {-1, 3, -1, -1}, 1},
-        {"negative ids", {-5, 2, -1, -1}, {-1, 2, -1, -1}, 0},
+        {"negative ids", {-5, 2, -1, -1}, {-1, 2, -1, -1}, 1},
         {"seven entries", {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4}, 1},
         {"no usable id", {999, 77, -1, -1}, {-2, -2, -2, -1}, 1},
         {"an id past 100 names its shape modulo 100", {117, -1, -1, -1}, {17, -1, -1, -1}, 0},

@@ -106,6 +106,9 @@ inline std::string controlTypes() {
 
 class BoardTest : public ::testing::Test {
 protected:
+    static inline const std::vector<int> kBaseList = {0, 1,  2,  3,  4,  5,  6,  7, 8,
+                                                      9, 10, 17, 18, 19, 20, 21, 25};
+
     void SetUp() override {
         engine::FileUtils* files = engine::FileUtils::getInstance();
         _savedRoots = files->getSearchPaths();
@@ -117,6 +120,8 @@ protected:
                 _lines.push_back(line);
             });
         ASSERT_TRUE(testsupport::startTestJvm());
+        engine::JniHelper::callStaticVoidMethod(testsupport::kCorvan, "reset");
+        engine::JniHelper::callStaticVoidMethod(testsupport::kCorvan, "clearCalls");
         world = std::make_unique<testsupport::PlayerDataWorld>();
         kx::GlobleConfig* config = kx::SingletonT<kx::GlobleConfig>::getInstance();
         _savedConfig = *config;
@@ -128,7 +133,7 @@ protected:
         ui()->initUISystem(world->scene);
         player()->load();
         ASSERT_FALSE(player()->shapes.empty());
-        useBaseList({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 18, 19, 20, 21, 25});
+        useBaseList(kBaseList);
         guide()->skip();  // most tests play a completed guide
         engine::seedRandom(7);
     }
@@ -174,6 +179,19 @@ protected:
         runData->getTable<qor::RDStrategy>()->strategies = {strategy};
     }
 
+    // A new start of the process on the same settings file: the player data
+    // and the guide read back from it, the tables of SetUp again, and a new
+    // HUD form for the next build.
+    void restart() {
+        world->file.reopen();
+        testsupport::PlayerDataWorld::freshSingletons();
+        guide()->load();
+        player()->load();
+        useBaseList(kBaseList);
+        clearJavaCalls();
+        form = nullptr;
+    }
+
     // A guided first game over these stages, not completed.
     static void useGuide(std::vector<qor::GuideData> stages) {
         kx::SingletonT<qor::RunDataManager>::getInstance()->getTable<qor::RDGuideModel>()->guideDatas =
@@ -195,6 +213,29 @@ protected:
         form->addChild(layer, 1000);
         et::step(1);
         return layer;
+    }
+
+    // The SDK stand-in's calls since the start (or the last clear), as
+    // "name(arg,arg)".
+    static std::vector<std::string> javaCalls() {
+        std::vector<std::string> out;
+        const std::string all = engine::JniHelper::callStaticStringMethod(testsupport::kCorvan, "getCalls");
+        size_t begin = 0;
+        while (begin < all.size()) {
+            const size_t end = all.find('\n', begin);
+            out.push_back(all.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+            if (end == std::string::npos) break;
+            begin = end + 1;
+        }
+        return out;
+    }
+    static int javaCallCount(const std::string& call) {
+        int n = 0;
+        for (const std::string& c : javaCalls()) n += c == call ? 1 : 0;
+        return n;
+    }
+    static void clearJavaCalls() {
+        engine::JniHelper::callStaticVoidMethod(testsupport::kCorvan, "clearCalls");
     }
 
     // Warnings logged since the last call (or the start), forgotten.
