@@ -1,21 +1,28 @@
 // The sample pack's gallery forms of the animation box and the widgets on
 // it, built from the pack's own files with the pack's clip and skeleton
-// stems, and touched through the GL view.
+// stems, and touched through the GL view; the animation gallery's particle
+// boxes and video box besides.
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/VideoPlayer.h"
 #include "qorCore/action/CorvanActionCreater.h"
 #include "qorCore/animation/AniPlayer.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/data/EditorDataManager.h"
 #include "qorCore/data/SceneCommonDataManager.h"
+#include "qorCore/particle/ExtendParticleDataManager.h"
+#include "qorCore/particle/ParticleGroup.h"
 #include "qorCore/widgets/CustomListView.h"
 #include "qorCore/widgets/UIButton.h"
 #include "qorCore/widgets/UICheckBox.h"
 #include "qorCore/widgets/UICheckBoxGroup.h"
 #include "qorCore/widgets/UIDynamicCheckBoxGroup.h"
 #include "qorCore/widgets/UIMultiLayerCheckBoxGroup.h"
+#include "qorCore/widgets/UIParticleBox.h"
 #include "qorCore/widgets/UISkillButton.h"
+#include "qorCore/widgets/UIVideoPlayBox.h"
 #include "tests/support/LogCapture.h"
 #include "tests/uicore/UICoreFixture.h"
 
@@ -44,6 +51,10 @@ protected:
         UICoreTest::TearDown();
         sceneData()->clear();
         kx::SingletonT<kx::EditorDataManager>::getInstance()->clearAnimationCaches();
+        particles()->clear();
+    }
+    static kx::ExtendParticleDataManager* particles() {
+        return kx::SingletonT<kx::ExtendParticleDataManager>::getInstance();
     }
     static kx::SceneCommonDataManager* sceneData() {
         return kx::SingletonT<kx::SceneCommonDataManager>::getInstance();
@@ -87,6 +98,53 @@ TEST_F(AniBoxGalleryFormsTest, TheAnimationGalleryPlaysClipsAndSkeletonsOfThePac
     et::step(5);
     et::tap(engine::Vec2(100, 100));  // outside the modal box: its action runs
     EXPECT_GE(modal->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(log.count(engine::LogLevel::Warn), 0) << log.all();
+}
+
+// The pack's particle groups are loaded as the boot loads them; the
+// delayed box plays the pack's engine particle file.
+TEST_F(AniBoxGalleryFormsTest, TheAnimationGalleryHoldsAGroupADelayedParticleFileAndAVideo) {
+    particles()->clear();
+    particles()->initWithFile("ParticleEx/particle.bin");
+    ASSERT_NE(particles()->getParticleGroupEditorData("coin_rotate_01"), nullptr);
+    testsupport::LogCapture log;
+    UIBase* form = show("gallery_anim");
+    ASSERT_NE(form, nullptr);
+
+    auto* group = find<kx::UIParticleBox>(form, "particle_group");
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(group->getParticleGroup(), nullptr);
+    EXPECT_EQ(group->getParticleSystem(), nullptr);
+    EXPECT_EQ(group->getParticleGroup()->getParent(), group);
+
+    auto* file = find<kx::UIParticleBox>(form, "particle_file");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->getParticleGroup(), nullptr);
+    engine::ParticleSystem* system = file->getParticleSystem();
+    ASSERT_NE(system, nullptr);
+    EXPECT_NE(system->getTexture(), nullptr);
+    EXPECT_EQ(system->getPositionType(), engine::ParticleSystem::PositionType::RELATIVE);
+    EXPECT_FALSE(file->isAutoRemove());
+    // Held back for half a second: nothing emitted, then it plays.
+    EXPECT_TRUE(system->isEmissionPaused());
+    et::advance(0.45f);
+    EXPECT_TRUE(system->isEmissionPaused());
+    EXPECT_EQ(system->getParticleCount(), 0);
+    et::advance(0.1f);
+    EXPECT_FALSE(system->isEmissionPaused());
+    et::step(6);
+    EXPECT_GT(system->getParticleCount(), 0);
+    EXPECT_EQ(file->getParticleSystem(), system);
+
+    auto* video = find<kx::UIVideoPlayBox>(form, "video");
+    ASSERT_NE(video, nullptr);
+    ASSERT_NE(video->getPlayer(), nullptr);
+    EXPECT_EQ(video->getSourceType(), kx::UIVideoPlayBox::kSourceURL);
+    EXPECT_EQ(video->getPlayer()->getURL(), video->getSource());
+    EXPECT_TRUE(video->isLoop());
+    EXPECT_TRUE(kx::UIVideoPlayBoxCache::getInstance()->contains(video));
+    EXPECT_EQ(video->getPlayer()->getContentSize(), video->getContentSize());
+    EXPECT_TRUE(video->getPlayer()->isPlaying());  // a loop plays on past each end
     EXPECT_EQ(log.count(engine::LogLevel::Warn), 0) << log.all();
 }
 
