@@ -10,6 +10,8 @@
 #include "app/UIFormOption.h"
 #include "app/UIFormPlayerId.h"
 #include "app/UIFormRateus.h"
+#include "board/UIFormFreeHints.h"
+#include "board/UIFormLose.h"
 #include "bridge/UIFormVideo.h"
 #include "qorCore/base/GameStateManager.h"
 #include "qorCore/ui/UIControlCreaters.h"
@@ -35,12 +37,15 @@ void RuntimeConfigManager::registerUI() {
     // when its class exists; until then its form is built plain.
     registUIFormCreate<UIFormCover>("cover");
     registUIFormCreate<UIFormMainMenu>("map");
+    registUIFormCreate<UIFormLose>("lose");
+    registUIFormCreate<UIFormLoseNew>("lose_new");
     registUIFormCreate<UIFormOption>("option");
     registUIFormCreate<UIFormRankBoard>("rank");
     registUIFormCreate<UIFormPlayerId>("player_id");
     registUIFormCreate<UIFormGameExit>("gameexit");
     registUIFormCreate<UIFormVideo>("video");
     registUIFormCreate<UIFormRateus>("rate_us");
+    registUIFormCreate<UIFormFreeHints>("free_hints");
 }
 
 void RuntimeConfigManager::registerCustomizeUI() {}

@@ -22,6 +22,8 @@
 #include "app/UIFormOption.h"
 #include "app/UIFormPlayerId.h"
 #include "app/UIFormRateus.h"
+#include "board/UIFormFreeHints.h"
+#include "board/UIFormLose.h"
 #include "bridge/UIFormVideo.h"
 #include "engine/runtime/Transition.h"
 #include "qorCore/ui/UIControlCreaters.h"
@@ -113,8 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"option", typeid(qor::UIFormOption)}, FormCase{"rank", typeid(qor::UIFormRankBoard)},
         FormCase{"player_id", typeid(qor::UIFormPlayerId)}, FormCase{"gameexit", typeid(qor::UIFormGameExit)},
         FormCase{"video", typeid(qor::UIFormVideo)}, FormCase{"rate_us", typeid(qor::UIFormRateus)},
-        FormCase{"battle", typeid(kx::UIBase)}, FormCase{"lose", typeid(kx::UIBase)},
-        FormCase{"mrtz", typeid(kx::UIBase)}, FormCase{"daily", typeid(kx::UIBase)}));
+        FormCase{"battle", typeid(kx::UIBase)}, FormCase{"lose", typeid(qor::UIFormLose)},
+        FormCase{"lose_new", typeid(qor::UIFormLoseNew)},
+        FormCase{"free_hints", typeid(qor::UIFormFreeHints)}, FormCase{"mrtz", typeid(kx::UIBase)},
+        FormCase{"daily", typeid(kx::UIBase)}));
 
 TEST_F(Registrations, ALaterFormRegistrationReplacesTheEarlierOne) {
     config()->registUIFormCreate<qor::UIFormVideo>("cover");

@@ -48,7 +48,7 @@ void registerForm(const std::string& name) {
 }
 
 // The Java stand-in's recorded calls, one per line.
-inline std::vector<std::string> javaCalls() {
+inline std::vector<std::string> recordedJavaCalls() {
     const std::string all = engine::JniHelper::callStaticStringMethod(testsupport::kCorvan, "getCalls");
     std::vector<std::string> lines;
     size_t start = 0;

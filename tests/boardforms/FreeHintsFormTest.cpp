@@ -43,12 +43,13 @@ protected:
 // following, and only the player data's next save stores it.
 TEST_F(FreeHintsFormTest, TheSwitchFollowsTheTouchCount) {
     ASSERT_FALSE(player()->DontShowFreeHints);
+    const auto before = stored();
     UIFormFreeHints* form = openFreeHints(UIFormFreeHints::kRotatingCoinType);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(player()->DontShowFreeHints);
     EXPECT_FALSE(shown(form, "or6"));
     EXPECT_TRUE(shown(form, "or7"));
-    EXPECT_EQ(stored().count("DontShowFreeHints"), 0u);
+    EXPECT_EQ(stored(), before);
     et::advance(0.5f);
 
     for (int touches = 1; touches <= 4; ++touches) {
@@ -61,7 +62,7 @@ TEST_F(FreeHintsFormTest, TheSwitchFollowsTheTouchCount) {
     }
     tapOn(child(form, "bt3"));
     ASSERT_FALSE(player()->DontShowFreeHints);
-    EXPECT_EQ(stored().count("DontShowFreeHints"), 0u);
+    EXPECT_EQ(stored(), before);
     ASSERT_TRUE(player()->saveUserData());
     EXPECT_EQ(stored()["DontShowFreeHints"], "0");
     EXPECT_TRUE(ui()->isPopUpFormExit("free_hints"));
@@ -125,9 +126,10 @@ TEST_F(FreeHintsFormTest, WatchingAsksForAVideoOfTheFormsType) {
         EXPECT_FALSE(ui()->isPopUpFormExit("free_hints"));
         UIBase* video = ui()->findPopUpForm("video");
         ASSERT_NE(video, nullptr);
-        EXPECT_EQ(javaCalls(), std::vector<std::string>{"trackEvent(video_shown_to_tips,default,default)"});
+        EXPECT_EQ(recordedJavaCalls(),
+                  std::vector<std::string>{"trackEvent(video_shown_to_tips,default,default)"});
         ASSERT_TRUE(stepUntilGone(video));
-        EXPECT_EQ(javaCalls().back(), "showRewardAd(passlevel," + std::to_string(c.type) + ")");
+        EXPECT_EQ(recordedJavaCalls().back(), "showRewardAd(passlevel," + std::to_string(c.type) + ")");
         engine::JniHelper::callStaticBooleanMethod(testsupport::kCorvan, "awaitCallbacks", 10000LL);
         et::step(2);  // the result handler, then its deferred events
         const int now =
@@ -145,7 +147,7 @@ TEST_F(FreeHintsFormTest, ClosingGrantsNothingAndAsksForNoVideo) {
     tapOn(child(form, "bt2"));
     EXPECT_FALSE(ui()->isPopUpFormExit());
     et::advance(2.0f);
-    EXPECT_TRUE(javaCalls().empty());
+    EXPECT_TRUE(recordedJavaCalls().empty());
     EXPECT_EQ(player()->RotatingCoin, coins);
     EXPECT_TRUE(player()->DontShowFreeHints) << "closed untouched, the skip flag stays";
 }

@@ -179,9 +179,9 @@ TEST_F(LoseFormTest, ShareAndLeaderboardReachThePlatform) {
     et::advance(0.6f);
     engine::JniHelper::callStaticVoidMethod(testsupport::kCorvan, "clearCalls");
     tapOn(child(form, "bt3"));
-    EXPECT_EQ(javaCalls(), std::vector<std::string>{"share()"});
+    EXPECT_EQ(recordedJavaCalls(), std::vector<std::string>{"share()"});
     tapOn(child(form, "bt4"));
-    EXPECT_EQ(javaCalls(), (std::vector<std::string>{"share()", "showGoogleLeaderBoard(全球排行)"}));
+    EXPECT_EQ(recordedJavaCalls(), (std::vector<std::string>{"share()", "showGoogleLeaderBoard(全球排行)"}));
     EXPECT_TRUE(ui()->isPopUpFormExit("lose"));
 }
 

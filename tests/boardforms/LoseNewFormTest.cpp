@@ -153,7 +153,7 @@ TEST_F(LoseNewFormTest, PlayAgainLeaderboardAndShare) {
     engine::JniHelper::callStaticVoidMethod(testsupport::kCorvan, "clearCalls");
     tapOn(child(form, "bt3"));
     tapOn(child(form, "bt4"));
-    EXPECT_EQ(javaCalls(), (std::vector<std::string>{"showGoogleLeaderBoard(全球排行)", "share()"}));
+    EXPECT_EQ(recordedJavaCalls(), (std::vector<std::string>{"showGoogleLeaderBoard(全球排行)", "share()"}));
     EXPECT_TRUE(ui()->isPopUpFormExit("lose_new"));
 }
 
