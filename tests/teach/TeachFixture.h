@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,6 +160,7 @@ struct Screen {
     float width, height;
     bool fixedWidth;
 };
+inline void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name; }
 inline const Screen kScreens[] = {{"design", 720, 1280, false}, {"tall", 1080, 2160, true}};
 
 class TeachTest : public uicore_test::UICoreTest {
