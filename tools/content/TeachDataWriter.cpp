@@ -70,7 +70,7 @@ void writeValue(BinaryWriter& out, int kind, const Json& value, const std::strin
 // A type is named or given by id. Values follow the type's elements: int,
 // short and list (an int16 switch or action id) as integers, string as text,
 // rect as [x, y, width, height] integers, float as a number (written x 100),
-// animation as [UI animation id, animation index], vec2 as [x, y] numbers
+// animation as [UI animation id, action id], vec2 as [x, y] numbers
 // (each written x 100). "count" may give more positions than values; the
 // extra positions carry nothing, so they must lie past the type's elements
 // or be of a kind that carries no data.

@@ -20,7 +20,7 @@ struct SourceTeachType {
         kString = 2,     // string -> string pool
         kRect = 3,       // 4 x int32 (x, y, width, height) -> rect pool
         kFloat = 4,      // int32 / 100 -> float pool
-        kAnimation = 5,  // 2 x int16 {UI animation id, animation index} -> int-list pool
+        kAnimation = 5,  // 2 x int16 {UI animation id, action id} -> int-list pool
         kShort = 6,      // int16 -> int pool
         kVec2 = 7,       // 2 x int32, each / 100 -> vec2 pool
         kShortList = 8,  // int16 (a choice switch or an action id) -> int pool

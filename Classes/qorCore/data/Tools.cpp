@@ -51,8 +51,8 @@ engine::RenderTexture* Tools::screenShot(bool save, const ScreenShotCallback& ca
     engine::Director* director = engine::Director::getInstance();
     engine::Size size = director->getWinSizeInPixels();
     if (engine::GLView* view = director->getOpenGLView()) size = view->getFrameSize();
-    engine::RenderTexture* texture =
-        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height), format);
+    engine::RenderTexture* texture = engine::RenderTexture::create(
+        static_cast<int>(size.width), static_cast<int>(size.height), format, true);
     if (!texture) return nullptr;
     return screenShot(texture, save, callback, node);
 }

@@ -47,7 +47,9 @@ public:
     using ScreenShotCallback = std::function<void(engine::RenderTexture*, const std::string&)>;
     // Captures into a new render texture of the window's size in pixels (the
     // view's frame, so design points land where they do on screen) in
-    // `format`; see the other form. Null when no render texture can be made.
+    // `format`, with a depth-stencil buffer as the window has (without one a
+    // clipping node would not clip in the picture); see the other form. Null when no render texture can be
+    // made.
     static engine::RenderTexture* screenShot(bool save, const ScreenShotCallback& callback,
                                              engine::Node* node = nullptr,
                                              engine::PixelFormat format = engine::PixelFormat::RGBA8888);

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Layout.h"
 #include "qorCore/base/SingletonT.h"
+#include "qorCore/ui/TeachManager.h"
 #include "qorCore/ui/UIManager.h"
 
 namespace kx {
@@ -16,7 +17,7 @@ using engine::Vec2;
 using engine::ui::ListView;
 using engine::ui::ScrollView;
 
-int32_t listViewTeachIndex() { return -1; }
+int32_t listViewTeachIndex() { return SingletonT<TeachManager>::getInstance()->getTeachIndex(); }
 
 bool UIListView::bListViewDefaultNotSwallowTouch = false;
 

@@ -17,8 +17,8 @@ class Layout;
 
 namespace kx {
 
-// The tutorial step running now (-1 while none). Until the tutorial manager
-// is wired in, no tutorial ever runs.
+// The tutorial running now (the tutorial manager's teach index; -1 while
+// none runs). A list built while one runs starts with its touches off.
 int32_t listViewTeachIndex();
 
 // Control type 8: a clipped strip scrolling in one direction over the
