@@ -15,6 +15,7 @@
 #include "bridge/UIFormVideo.h"
 #include "qorCore/base/GameStateManager.h"
 #include "qorCore/ui/UIControlCreaters.h"
+#include "qorCore/ui/UIDefaultTeachType.h"
 #include "rankboard/UIFormRankBoard.h"
 
 namespace qor {
@@ -29,6 +30,9 @@ kx::GameStateManager::SceneFactory sceneFactory() {
 void RuntimeConfigManager::registerUI() {
     // The framework's own table: the game's widget classes are the defaults.
     kx::registerUIDefaultCreater();
+    // The framework's teach types (0, 1, 2, 4, 3); the game's own type 6
+    // joins with the board's tutorial.
+    kx::registerUIDefaultTeachType();
 
     // One row per form class, in this order of names: cover, battle, map,
     // lose, lose_new, option, rank, player_id, gameexit, video, rate_us,

@@ -6,6 +6,7 @@
 
 #include "board/GuideManager.h"
 #include "qorCore/base/SingletonT.h"
+#include "qorCore/ui/TeachManager.h"
 
 // The daily reward and challenge reward forms, opened when they are due.
 void GameLayer::dailyAward() {}
@@ -43,7 +44,9 @@ void GameLayer::guideBeforeNext() {}
 // drop settles the same way.
 void GameLayer::afterGuide() { afterFillToMap(); }
 
-int GameLayer::getTeachIndex() const { return -1; }
+int GameLayer::getTeachIndex() const {
+    return kx::SingletonT<kx::TeachManager>::getInstance()->getTeachIndex();
+}
 
 // The HUD form's award bar: until the bars exist there is none, so no points
 // reach one and "AwardScore" keeps its stored value.

@@ -26,6 +26,7 @@
 #include "board/UIFormLose.h"
 #include "bridge/UIFormVideo.h"
 #include "engine/runtime/Transition.h"
+#include "qorCore/ui/TeachManager.h"
 #include "qorCore/ui/UIControlCreaters.h"
 #include "qorCore/widgets/UIBGSprite.h"
 #include "qorCore/widgets/UIProgressBar.h"
@@ -91,6 +92,13 @@ TEST_F(Registrations, EveryControlTypeGetsTheFrameworksWidgetClass) {
         EXPECT_EQ(widgetClass(id), classOf(expected.get()));
     }
     EXPECT_EQ(widgetClass(4), typeid(kx::UIProgressBar).name());
+}
+
+TEST_F(Registrations, TheFrameworksTeachTypesAreRegistered) {
+    config()->registerUI();
+    kx::TeachManager* teach = kx::SingletonT<kx::TeachManager>::getInstance();
+    for (int type : {0, 1, 2, 3, 4}) EXPECT_TRUE(teach->hasTeachSourceTypeCallBack(type)) << type;
+    EXPECT_FALSE(teach->hasTeachSourceTypeCallBack(5));
 }
 
 struct FormCase {
