@@ -103,7 +103,7 @@ engine::ValueMap defaults() {
 // The markup is parsed once; each iteration lays the same elements out
 // afresh in 600 points (switching the alignment between left and centre is
 // what marks the layout dirty).
-void BM_LayoutOf2KBMarkup(benchmark::State& state) {
+void BM_LayoutOf2KBMarkup(benchmark::State& state, kx::RichText::WrapMode mode) {
     engine::Scene* scene = startScene();
     const std::string text = markup();
     kx::RichText* rich = kx::RichText::createWithXML(text, defaults(), [](const std::string&) {});
@@ -112,7 +112,7 @@ void BM_LayoutOf2KBMarkup(benchmark::State& state) {
         finish();
         return;
     }
-    rich->setWrapMode(static_cast<kx::RichText::WrapMode>(state.range(0)));
+    rich->setWrapMode(mode);
     rich->setContentSize(engine::Size(600, 2000));
     scene->addChild(rich);
     rich->formatText();
@@ -130,12 +130,11 @@ void BM_LayoutOf2KBMarkup(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
     state.counters["elements"] = static_cast<double>(rich->getElements().size());
     state.counters["rows"] = rich->getRowCount();
+    state.counters["nodes"] = static_cast<double>(rich->getProtectedChildren().size());
     finish();
 }
-BENCHMARK(BM_LayoutOf2KBMarkup)
-    ->ArgName("perChar")
-    ->Arg(kx::RichText::WRAP_PER_WORD)
-    ->Arg(kx::RichText::WRAP_PER_CHAR)
+BENCHMARK_CAPTURE(BM_LayoutOf2KBMarkup, perWord, kx::RichText::WRAP_PER_WORD)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LayoutOf2KBMarkup, perCharacter, kx::RichText::WRAP_PER_CHAR)
     ->Unit(benchmark::kMicrosecond);
 
 std::vector<unsigned char> built(const char* kind, const std::string& json) {
