@@ -67,9 +67,9 @@ inline const char* kIdleClip = R"({
 })";
 
 // The control-type catalogue with the slot kinds of the animation box and
-// the widgets on it (0, 1, 5, 6, 7, 9), the TrueType label's at 2, the
-// nine-slice box's at 18, the dynamic group's at 23, three int slots for the
-// rest; 24 and 25 have no creator.
+// the widgets on it (0, 1, 5, 6, 7, 9), the TrueType label's at 2, the list
+// view's at 8, the nine-slice box's at 18, the dynamic group's at 23, three
+// int slots for the rest; 24 and 25 have no creator.
 inline std::string controlTypes() {
     std::vector<std::string> slots(26, R"(["int", "int", "int"])");
     slots[0] = R"(["int", "int", "int", "uint", "int", "int", "int", "int", "int"])";
@@ -80,6 +80,8 @@ inline std::string controlTypes() {
     slots[5] = R"(["int", "int", "int", "int", "int", "int", "int", "int", "int", "int"])";
     slots[6] = R"(["int", "int", "int", "string"])";
     slots[7] = R"(["int", "int", "int", "string", "string", "int", "int"])";
+    slots[8] =
+        R"(["int", "int", "int", "int", "int", "int", "float", "int", "int", "int", "int", "int", "int"])";
     slots[9] =
         R"(["int", "int", "int", "int", "int", "int", "int", "int", "int", "string", "int", "uint", "int"])";
     slots[18] = R"(["int", "int", "string", "float", "float", "float", "float", "uint", "int", "int"])";

@@ -1,11 +1,13 @@
 // The push button under real touches: one table of touch scripts for the
-// one-finger and several-fingers modes, the 0.05 s ticks (touching, double
-// within 4 ticks, hold at 0.5 s), the press looks, and its slots.
+// one-finger and several-fingers modes (a button in a real list view
+// dragged with it among them), the 0.05 s ticks (touching, double within 4
+// ticks, hold at 0.5 s), the press looks, and its slots.
 #include <functional>
 
 #include "qorCore/animation/AniPlayer.h"
 #include "qorCore/widgets/ControlManager.h"
 #include "qorCore/widgets/UIButton.h"
+#include "qorCore/widgets/UIListView.h"
 #include "tests/controls/AniBoxFixture.h"
 
 namespace controls_test {
@@ -21,6 +23,11 @@ const char* kForms = R"([
     {"name": "holder", "rect": [100, 400, 520, 300]},
     {"name": "one", "father": "holder", "rect": [200, 500, 200, 100], "ani1": [0, 1, -1]},
     {"name": "multi", "rect": [200, 900, 200, 100]}]},
+  {"name": "listed", "elements": [
+    {"name": "listed", "rect": [0, 0, 720, 1280]},
+    {"name": "list", "rect": [100, 40, 520, 300]},
+    {"name": "inlist", "father": "list", "z": 1, "rect": [0, 0, 200, 100], "ani1": [0, 1, -1]},
+    {"name": "filler", "father": "list", "z": 2, "rect": [0, 0, 520, 400]}]},
   {"name": "looks", "elements": [
     {"name": "looks", "rect": [0, 0, 720, 1280]},
     {"name": "shrink", "rect": [0, 0, 200, 100], "ani1": [0, 1, -1]},
@@ -34,6 +41,10 @@ const char* kControls = R"([
     {"element": "holder", "type": "T0", "values": [0, -1, -1, 0, 0, -1, 0, 0, 0]},
     {"element": "one", "type": "T1", "values": [0, 0, 1, -1, -1, 0, 3, 1, 1, 0, 1]},
     {"element": "multi", "type": "T1", "values": [0, 0, -1, -1, -1, 1, -1, 1, 0, 0, 0]}]},
+  {"name": "listed", "controls": [
+    {"element": "list", "type": "T8", "values": [0, -1, -1, 1, 0, 2, 0.0, 0, 0, 0, 0, 0]},
+    {"element": "inlist", "type": "T1", "values": [0, -1, -1, -1, -1, 0, -1, -1, 0, 0, 0]},
+    {"element": "filler", "type": "T0", "values": [0, -1, -1, 0, 0, -1, 0, 0, 0]}]},
   {"name": "looks", "controls": [
     {"element": "shrink", "type": "T1", "values": [0, -1, -1, -1, -1, 0, 2, -1, 1, 0, 0]},
     {"element": "once", "type": "T1", "values": [0, -1, -1, -1, -1, 0, -1, -1, 1, 1, 0]},
@@ -53,7 +64,15 @@ public:
         multi = button(form, "multi");
         ASSERT_NE(one, nullptr);
         ASSERT_NE(multi, nullptr);
-        for (UIButton* b : {one, multi}) watch(b);
+        UIBase* listed = show("listed");
+        ASSERT_NE(listed, nullptr);
+        list = dynamic_cast<kx::UIListView*>(listed->findChildByName("listed", "list"));
+        inList = button(listed, "inlist");
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(inList, nullptr);
+        ASSERT_EQ(list->getCustomListView()->getItemCount(), 2);
+        for (UIButton* b : {one, multi, inList}) watch(b);
+        et::step(1);
     }
     UIButton* button(UIBase* f, const char* name) {
         return dynamic_cast<UIButton*>(f->findChildByName(f->getFormName(), name));
@@ -67,6 +86,22 @@ public:
         b->setTouchAndHoldCallback([this](UIBase*) { seen.push_back("hold"); }, 0.5f);
     }
     UIBase* holder() { return form->findChildByName("b", "holder"); }
+    // Where the button is on the screen now (design points): the centre of
+    // its touch rectangle, and its origin.
+    static engine::Vec2 centreOf(UIButton* b) {
+        const engine::Rect r = b->getTouchRectInWorldTransform();
+        return engine::Vec2(r.getMidX(), r.getMidY());
+    }
+    static engine::Vec2 originOf(UIButton* b) { return b->convertToWorldSpace(engine::Vec2::ZERO); }
+    // A real drag of `points` upwards from the listed button's centre, in
+    // five moves a frame apart; the list carries the button with the finger.
+    void dragList(float points) {
+        const engine::Vec2 from = centreOf(inList), start = originOf(inList);
+        et::dragOverFrames(from, from + engine::Vec2(0, points), 5);
+        EXPECT_NEAR(originOf(inList).y - start.y, points, 0.5f);
+        EXPECT_FLOAT_EQ(originOf(inList).x, start.x);
+        EXPECT_EQ(kx::CustomListView::scrollingListView_, nullptr);  // the release ended the drag
+    }
     // Steps frames until the button's tick counter has grown by `ticks`.
     static void stepTicks(UIButton* b, int ticks) {
         const int target = b->getTickCount() + ticks;
@@ -76,6 +111,11 @@ public:
     UIBase* form = nullptr;
     UIButton* one = nullptr;    // one finger, block (200, 500, 200, 100), in "holder"
     UIButton* multi = nullptr;  // several fingers, block (200, 900, 200, 100)
+    // A vertical list without bounce or inertia (view 520 x 300 at block
+    // (100, 40)) holding a one-finger button that lets touches through
+    // (slot 8 is 0) over a tall filler item, so it can scroll.
+    kx::UIListView* list = nullptr;
+    UIButton* inList = nullptr;
     std::vector<std::string> seen;
     int touching = 0;
 };
@@ -147,7 +187,7 @@ TEST_F(ButtonTest, TouchScriptsOfBothModes) {
              et::touchUp(kOne);
          },
          {"enter"}},
-        {"moved 25 points with its list",
+        {"moved 25 points with its father box",
          [](ButtonTest& t) {
              UIBase* h = t.holder();
              et::touchDown(kOne);
@@ -156,13 +196,19 @@ TEST_F(ButtonTest, TouchScriptsOfBothModes) {
              et::touchUp(kOne + engine::Vec2(0, 25));
          },
          {"enter", "cancel"}},
-        {"moved 15 points with its list",
+        {"moved 15 points with its father box",
          [](ButtonTest& t) {
              UIBase* h = t.holder();
              et::touchDown(kOne);
              h->setPositionX(h->getPositionX() - 15);
              et::touchUp(kOne);
          },
+         {"enter", "end"}},
+        {"moved 25 points by a real list it is an item of",
+         [](ButtonTest& t) { t.dragList(25); },
+         {"enter", "cancel"}},
+        {"moved 15 points by a real list it is an item of",
+         [](ButtonTest& t) { t.dragList(15); },
          {"enter", "end"}},
         {"moved 25 points while scroll checks are ignored",
          [](ButtonTest& t) {
@@ -275,10 +321,13 @@ TEST_F(ButtonTest, TouchScriptsOfBothModes) {
         EXPECT_EQ(seen, s.events);
         EXPECT_FALSE(one->isPressed());
         EXPECT_FALSE(multi->isPressed());
+        EXPECT_FALSE(inList->isPressed());
         // Let the press looks, the click action and the lock settle.
         one->stopAllActions();
         multi->stopAllActions();
+        inList->stopAllActions();
         holder()->setPosition(holder()->getSavedPosition());
+        list->jumpToTop();
         stepTicks(one, 6);
     }
 }

@@ -25,9 +25,12 @@ using engine::Vec2;
 // container of the fixture.
 inline std::string controlCatalogue() {
     const std::string ints10 = R"(["int", "int", "int", "int", "int", "int", "int", "int", "int", "int"])";
+    const std::string ints11 =
+        R"(["int", "int", "int", "int", "int", "int", "int", "int", "int", "int", "int"])";
     std::string types;
     for (int id = 0; id < 26; ++id) {
         std::string slots = R"(["int", "int", "int"])";
+        if (id == 1) slots = ints11;
         if (id == 5) slots = ints10;
         if (id == 10) slots = R"(["int", "int", "int", "int"])";
         if (id == 11) slots = R"(["int", "int", "int", "string", "uint", "string", "string", "int", "int"])";
