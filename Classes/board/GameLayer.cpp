@@ -29,10 +29,12 @@ constexpr int kCells = uiData::engineRow * uiData::engineCol;
 
 uiData* player() { return kx::SingletonT<uiData>::getInstance(); }
 
-// A saved cell: -1 empty, else kind | colour << 8.
+// A saved cell: -1 empty, else kind | colour << 8. The colour is the byte a
+// restore reads back as a signed one, so a damaged negative colour saves as
+// it was read instead of shifting a negative number.
 int packCell(const ObjJewel* cell) {
     if (cell->getKind() < 0) return -1;
-    return cell->getKind() | (cell->getColor() << 8);
+    return cell->getKind() | ((cell->getColor() & 0xff) << 8);
 }
 
 }  // namespace

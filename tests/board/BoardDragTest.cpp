@@ -122,7 +122,7 @@ TEST_F(BoardDrag, ThePieceFollowsWholeUnitsAndNeverSinksBelowItsHolder) {
 
 TEST_F(BoardDrag, AFittingDropWritesThePieceIntoTheBoard) {
     layer->produceNewMode(1, 17, false);  // 2 x 2
-    ObjMode* piece = layer->getMode(1);
+    engine::RefPtr<ObjMode> piece(layer->getMode(1));
     const int color = piece->getColor();
     layer->produceNewMode(0, 0, false);
     dropAt(1, IntCoord(4, 6));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/ProduceModeAI.h"
+#include "engine/base/Ref.h"
 #include "engine/runtime/GLView.h"
 #include "engine/scene/Scene.h"
 #include "qorCore/widgets/UILabelFNT.h"
@@ -254,7 +255,7 @@ TEST_F(BoardSetup, TouchSwitchQueriesAndClears) {
     layer->clearAllJewels();
     EXPECT_TRUE(layer->isEmptyCell(4, 4));
     EXPECT_FALSE(layer->getJewel(4, 4)->getMainSprite()->isVisible());
-    ObjMode* held = layer->getMode(0);
+    engine::RefPtr<ObjMode> held(layer->getMode(0));
     layer->clearAllModes();
     EXPECT_EQ(layer->getValidModeCount(), 0);
     EXPECT_EQ(held->getParent(), nullptr);
