@@ -2,7 +2,7 @@
 // player's game scene opens "rank" against the loopback rank server, the
 // nickname form asks for a name, the name is typed into its edit box and
 // confirmed with a real tap, and the global list fills with the server's
-// rows.
+// rows; back then closes the board.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "board/GuideManager.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EventKeyboard.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/TouchInjector.h"
 #include "engine/ui/EditBox.h"
@@ -135,6 +136,12 @@ TEST_F(RankBoardFlow, TheGameSceneOpensTheBoardANicknameIsTypedAndConfirmedAndTh
         EXPECT_EQ(labelText(item, "tb4"), rows[i].score);
         EXPECT_EQ(labelText(item, "tb2"), std::to_string(i + 1));
     }
+
+    // Back in the game scene closes the board by its out action.
+    et::keyRelease(engine::EventKeyboard::KEY_BACK);
+    EXPECT_FALSE(board->isTouchEnable()) << "gated while it leaves";
+    et::advance(1.0f);
+    EXPECT_FALSE(ui()->isPopUpFormExit());
     expectNoProblems();
 }
 
