@@ -1,0 +1,207 @@
+// The built runner on the sample pack, the way a player meets the app shell:
+// the back key and a real tap on the cover's quit form, and the back key in
+// the game scene of a first start. The pack is served through an asset
+// folder of its own whose "addresses.json" points every outside address at
+// a loopback server of the test, so the boot's lookups are answered and not
+// one warning or error line is expected.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/testing/TempFiles.h"
+#include "tests/runner/RunnerChild.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace {
+
+using runnertest::RunnerRun;
+using runnertest::runRunner;
+using testsupport::LoopbackServer;
+
+// The cover fades into the game scene this many frames after it starts.
+constexpr long kCoverFrames = 100;
+
+// The centre of a layout element in design points (y up), from the pack's
+// layout source, whose rectangles are x, y, width, height with y down from
+// the top of the form's root element.
+bool elementCentre(const std::string& form, const std::string& element, float& x, float& y) {
+    rapidjson::Document doc;
+    doc.Parse(runnertest::readFile(GAME_CONTENT_DIR "/UI/uiform.json").c_str());
+    if (!doc.IsObject() || !doc.HasMember("forms")) return false;
+    for (const auto& f : doc["forms"].GetArray()) {
+        if (form != f["name"].GetString()) continue;
+        const auto& elements = f["elements"].GetArray();
+        if (elements.Empty()) return false;
+        const float height = elements[0]["rect"][3].GetFloat();  // the root's
+        for (const auto& e : elements) {
+            if (element != e["name"].GetString()) continue;
+            const auto& r = e["rect"];
+            x = r[0].GetFloat() + r[2].GetFloat() / 2;
+            y = height - (r[1].GetFloat() + r[3].GetFloat() / 2);
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the runner tells of the frames from the first line `from` on: its
+// "frame ..." lines and "director ended", in order.
+std::vector<std::string> storyFrom(const RunnerRun& run, const std::string& from) {
+    std::vector<std::string> story;
+    for (const std::string& line : run.lines) {
+        if (story.empty() && line != from) continue;
+        if (line.compare(0, 6, "frame ") == 0 || line == "director ended") story.push_back(line);
+    }
+    return story;
+}
+
+// The frame of the line "frame F: what", or -1.
+long frameOf(const RunnerRun& run, const std::string& what) {
+    for (const std::string& line : run.lines) {
+        long frame = -1;
+        char rest[256] = {};
+        if (std::sscanf(line.c_str(), "frame %ld: %255[^\n]", &frame, rest) == 2 && what == rest)
+            return frame;
+    }
+    return -1;
+}
+
+// The stored settings of a data folder the runner used, by key.
+std::string storedValue(const std::string& dataDir, const std::string& key) {
+    std::string value = "(absent)";
+    sqlite3* db = nullptr;
+    const std::string path = dataDir + "/UserDefault.sqlite";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &q, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(q) == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(q, 0);
+                value = text ? reinterpret_cast<const char*>(text) : "";
+            }
+        }
+        sqlite3_finalize(q);
+    } else {
+        value = "(no store)";
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+class PackRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The pack's files linked one by one into a folder of the test's,
+        // beside addresses on the loopback server.
+        namespace fs = std::filesystem;
+        assets = dir.fullPath("assets");
+        fs::create_directories(assets);
+        for (const fs::directory_entry& entry : fs::directory_iterator(GAME_ASSETS_DIR)) {
+            const fs::path name = entry.path().filename();
+            if (name == "addresses.json") continue;
+            std::error_code ec;
+            fs::create_symlink(fs::absolute(entry.path()), fs::path(assets) / name, ec);
+            ASSERT_FALSE(ec) << name << ": " << ec.message();
+        }
+        dir.write("assets/addresses.json", "{\"server\": \"" + server.base() + "\", \"geoIp\": \"" +
+                                               server.url(LoopbackServer::kGeoIp) +
+                                               "\", \"cachedPicture\": \"" + server.url("/cover.png") +
+                                               "\", \"privacyPolicy\": \"" + server.url("/privacy.html") +
+                                               "\", \"termsOfUse\": \"" + server.url("/terms.html") + "\"}");
+    }
+
+    // The runner on the linked pack with a fixed clock, then `args`.
+    RunnerRun run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--assets", assets, "--clock", "1781092800"});
+        return runRunner(dir, std::move(args));
+    }
+
+    // Every warning or error line of the game, on either stream, fails.
+    static void expectNoProblemLines(const RunnerRun& run) {
+        for (const std::string* stream : {&run.out, &run.err}) {
+            std::istringstream lines(*stream);
+            for (std::string line; std::getline(lines, line);)
+                if (line.compare(0, 2, "W/") == 0 || line.compare(0, 2, "E/") == 0) ADD_FAILURE() << line;
+        }
+    }
+
+    LoopbackServer server;
+    engine::testing::TempDir dir;
+    std::string assets;
+};
+
+// Back on the cover opens "gameexit"; back again runs its out action, which
+// closes it; back once more opens it again, and a tap on its "bt1" ends the
+// director: the runner stops there with status 0, all while the cover's bar
+// fills, so no fade starts.
+TEST_F(PackRun, BackOnTheCoverOpensTheQuitFormAndATapOnItsQuitButtonEndsTheDirector) {
+    float x = 0, y = 0;
+    ASSERT_TRUE(elementCentre("gameexit", "bt1", x, y)) << "the pack's quit form has its \"bt1\"";
+    constexpr long kTapAt = 90;
+    char tap[64];
+    std::snprintf(tap, sizeof tap, "%ld tap %g %g\n", kTapAt, x, y);
+    const std::string script = dir.write("quit.txt", std::string("# the quit button of gameexit\n") + tap);
+
+    const RunnerRun r = run(
+        {"--frames", "300", "--back-at", "20", "--back-at", "40", "--back-at", "60", "--touches", script});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    expectNoProblemLines(r);
+
+    const long cover = frameOf(r, "scene qor::CoverScene");
+    ASSERT_GE(cover, 0) << r.out;
+    ASSERT_LT(cover, 20) << "the cover is up before the first back key";
+    ASSERT_LT(kTapAt, cover + kCoverFrames) << "the tap comes before the fade";
+
+    const std::vector<std::string> story =
+        storyFrom(r, "frame " + std::to_string(cover) + ": scene qor::CoverScene");
+    ASSERT_EQ(story.size(), 8u) << r.out;
+    EXPECT_EQ(story[1], "frame 20: back key released");
+    EXPECT_EQ(story[2], "frame 20: top pop-up gameexit");
+    EXPECT_EQ(story[3], "frame 40: back key released");
+    long closed = -1;
+    ASSERT_EQ(std::sscanf(story[4].c_str(), "frame %ld: top pop-up none", &closed), 1) << story[4];
+    EXPECT_GT(closed, 40) << "closed by its out action, not at once";
+    EXPECT_LT(closed, 60);
+    EXPECT_EQ(story[5], "frame 60: back key released");
+    EXPECT_EQ(story[6], "frame 60: top pop-up gameexit");
+    // The tap's frame is the last one run: nothing after the end.
+    EXPECT_EQ(story[7], "director ended");
+    EXPECT_EQ(frameOf(r, "scene engine::TransitionFade"), -1);
+    EXPECT_NE(r.out.find("runner: " + std::to_string(kTapAt + 1) + " frames run"), std::string::npos)
+        << r.out;
+}
+
+// A first start (a fresh data folder: the guide not completed) reaches the
+// game scene through the fade, and there the back key does nothing: no form
+// opens and the game goes on to the last frame.
+TEST_F(PackRun, BackInTheGameSceneOfAFirstStartDoesNothing) {
+    const RunnerRun r = run({"--frames", "200", "--back-at", "170"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    expectNoProblemLines(r);
+
+    const long cover = frameOf(r, "scene qor::CoverScene");
+    const long fade = frameOf(r, "scene engine::TransitionFade");
+    const long game = frameOf(r, "scene qor::GameScene");
+    ASSERT_GE(cover, 0) << r.out;
+    EXPECT_EQ(fade, cover + kCoverFrames) << r.out;
+    ASSERT_GT(game, fade) << r.out;
+    ASSERT_LT(game, 170) << "the game scene runs before the back key";
+
+    const std::vector<std::string> story =
+        storyFrom(r, "frame " + std::to_string(game) + ": scene qor::GameScene");
+    ASSERT_EQ(story.size(), 2u) << r.out;
+    EXPECT_EQ(story[1], "frame 170: back key released");
+    EXPECT_TRUE(r.has("runner: 200 frames run (200 advanced), running scene: qor::GameScene")) << r.out;
+    EXPECT_NE(storedValue(r.data, "GuideCompleted"), "1") << "a first start has not finished the guide";
+    // The boot asked the loopback server, not the pack's placeholders.
+    EXPECT_EQ(server.recorded(LoopbackServer::kGeoIp).size(), 1u);
+}
+
+}  // namespace
