@@ -283,6 +283,31 @@ private:
     int _highestScore = 0;
     // best / 500 up to 10,000, best / 5,000 above: the last step reported.
     int _lastScoreStep = 0;
+    // Game over and revive
+public:
+    // A watched revive video: every occupied cell is empty at once and fades
+    // out over 0.5 s, 1 point per emptied cell; the held pieces stay and the
+    // game plays on.
+    void revive();
+    // The closing burst of a lost board, row after row 0.15 s apart, then
+    // `callback`.
+    void showFailAfter(std::function<void()> callback);
+    // The game-over form ("lose_new" after a new best score, else "lose"),
+    // the end-of-game counters and events.
+    void popupLoseForm();
+    // The game-over form's play-again: closes the form named `formName`,
+    // then, while the HUD form and this layer live, the HUD's new game.
+    std::function<void()> losePlayAgainCallback(const char* formName);
+    // Nothing calls it.
+    void registBible();
+
+private:
+    // The revive offer "continue": its countdown, its two buttons and the
+    // video's answer.
+    void showReviveOffer();
+    // From the start of a fail sequence to the revive (or to the end of the
+    // game): a second settling that finds the same lost board starts none.
+    bool _failRunning = false;
     bool _newRecordShown = false;
     engine::Node* _fingerTip = nullptr;  // child at z 6 once the tips are set up
     engine::Node* _arrowTip = nullptr;   // child at z 7 once the tips are set up

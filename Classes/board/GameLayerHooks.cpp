@@ -29,11 +29,6 @@ void GameLayer::replaceMode(int /*holder*/) {}
 void GameLayer::setUseRotating(bool armed) { _useRotating = armed; }
 void GameLayer::setUseBomb(bool armed) { _useBomb = armed; }
 
-// Game over: whether no held piece fits anywhere, and the fail sequence.
-bool GameLayer::checkGameOver() { return false; }
-void GameLayer::showFail(std::function<void()> /*callback*/) {}
-void GameLayer::doGameOverLogic() {}
-
 // The guided first game's tips on the allowed cells.
 void GameLayer::showGuideTip() {}
 void GameLayer::clearGuideTip() {}

@@ -321,14 +321,15 @@ TEST_F(SkeletonCache, TheSamplePackHasTheSkeletonsTheGameShows) {
         std::vector<std::string> animations;
     };
     const Case cases[] = {
-        {"combo", {"good", "great", "awesome", "excellent", "perfect", "amazing", "new_record"}},
+        {"combo", {"good", "great", "awesome", "excellent", "perfect", "amazing", "new_record", "no_move"}},
         {"effect_sanxiao_sp",
          {"effect_sanxiao_lan", "effect_sanxiao_cheng", "effect_sanxiao_lv", "effect_sanxiao_fen",
-          "effect_sanxiao_qianlan", "effect_sanxiao_huang"}},
+          "effect_sanxiao_qianlan", "effect_sanxiao_huang", "effect_sanxiao_hui"}},
         {"guide_board", {"guide_board"}},
         {"hammer", {"zhongli"}},
         {"bomb", {"show"}},
         {"click", {"spot"}},
+        {"countdown", {"countdown"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skeleton);

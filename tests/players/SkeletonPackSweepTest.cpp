@@ -62,7 +62,9 @@ TEST_F(SkeletonPackSweepTest, EveryActionPlaysThroughBothNodesWithoutAWarning) {
             ++played;
         }
     }
-    EXPECT_EQ(played, 7 + 6 + 1 + 1 + 1 + 1 + 3 * 3);
+    // combo, effect_sanxiao_sp, guide_board, hammer, bomb, click, the three
+    // boxes, countdown.
+    EXPECT_EQ(played, 8 + 7 + 1 + 1 + 1 + 1 + 3 * 3 + 1);
     EXPECT_TRUE(log.lines.empty()) << log.all();
 }
 
