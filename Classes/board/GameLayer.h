@@ -163,8 +163,9 @@ public:
     // any was cleared.
     bool checkEraseRow();
     void tryEraseRow(int row, int unused);
-    // The hint under the only place where `holder`'s piece still fits at
-    // `rotation`: the first place found, when there is any.
+    // When only a turn would help: the hints under the first place where
+    // `holder`'s piece fits at `rotation`, when there is any. (The pick-up's
+    // hints, for a piece with exactly one place, are the hook below.)
     void showLastOneTips(int holder, int rotation);
     void clearRotatingTips();
     void showRotatingTips();
