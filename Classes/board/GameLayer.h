@@ -146,6 +146,50 @@ public:
     // line, 0.82 s with one, 0.5 s more for 3 lines or more.
     static float settleDelay(bool cleared, int lines);
 
+    // --- props: the hammer, the last-one hints, the tips -------------------------
+    // One hammer: its animation, then every block falls to the bottom of its
+    // column and full rows clear. Touch (HUD and layer) is off from here
+    // until the fall has settled.
+    void setUseHummer();
+    // The hammer animation at the window's centre; `strike` runs at its
+    // "bomb" event (at its end when it has none, at once without it).
+    void addHammerEffect(std::function<void()> strike);
+    // Every occupied cell falls to the bottom of its column, hopping first
+    // unless this is the follow-up fall after a row clear.
+    void hammerFallsJewels(bool followUp);
+    void delaycheckRowAni();
+    void delayfallsJewelsAni();
+    // Clears every full row (full columns stay) and scores them; true when
+    // any was cleared.
+    bool checkEraseRow();
+    void tryEraseRow(int row, int unused);
+    // When only a turn would help: the hints under the first place where
+    // `holder`'s piece fits at `rotation`, when there is any. (The pick-up's
+    // hints, for a piece with exactly one place, are the hook below.)
+    void showLastOneTips(int holder, int rotation);
+    void clearRotatingTips();
+    void showRotatingTips();
+    void clearBombTips();
+    void showBombTips();
+    void setRotatingTip(int holder, bool show);
+    void setBombTip(int holder, bool show);
+    void clearModeRotation();
+    // The explosive bomb: the most crowded 3 x 3 block, emptying the cells
+    // under the current piece, its burst, a copy of the board, and where a
+    // block dropped down a column comes to rest.
+    IntCoord findBombFillToCoord() const;
+    void tryDeleteJewelsByBomb();
+    void addBombDieEffect();
+    engine::Node* cloneTempBoard() const;
+    ObjJewel* checkDownJewels(int row, int col) const;
+    // Called with (rotating armed, bomb armed) whenever either changes: the
+    // HUD keeps its own copy of both flags.
+    void setArmedMirror(std::function<void(bool rotatingArmed, bool bombArmed)> mirror) {
+        _armedMirror = std::move(mirror);
+    }
+    engine::Node* getRotatingTip(int holder) const;
+    engine::Node* getBombTip(int holder) const;
+
     // --- hooks of the props, game over, the guide and the HUD ----------------
     // Filled by the work that builds them; see GameLayerHooks.cpp.
     void dailyAward();
@@ -267,6 +311,9 @@ private:
     bool _rotating = false;
     bool _replacing = false;
     bool _useBomb = false;
+    // Props
+    // The HUD's copies of the two armed flags; empty while no HUD listens.
+    std::function<void(bool, bool)> _armedMirror;
     bool _pickedUp = false;
     bool _guideBusy = false;
     // The guide controller's drop-in-progress flag: set while a drop is

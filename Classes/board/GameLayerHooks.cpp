@@ -14,20 +14,8 @@ void GameLayer::dailyChallengeAward() {}
 
 // The props' tips over the holders and the guide's finger and arrow tips:
 // until they are set up the tip fields stay null and every use skips them.
-void GameLayer::addRotatingAni() {}
-void GameLayer::addBombAni() {}
 void GameLayer::addFingerTip() {}
 void GameLayer::addArrowTip() {}
-void GameLayer::showLastOneTips() {}
-void GameLayer::clearLastOneTips() {}
-
-// A tap on a holder while the rotating coin (the bomb) is armed.
-void GameLayer::rotateMode(int /*holder*/) {}
-void GameLayer::replaceMode(int /*holder*/) {}
-
-// Arming a prop; the props add their tips and the turn reset here.
-void GameLayer::setUseRotating(bool armed) { _useRotating = armed; }
-void GameLayer::setUseBomb(bool armed) { _useBomb = armed; }
 
 // The guided first game's tips on the allowed cells.
 void GameLayer::showGuideTip() {}

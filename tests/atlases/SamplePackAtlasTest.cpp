@@ -104,7 +104,7 @@ TEST_F(SamplePackAtlases, TheBoardPicturesThatShipAsFilesMatchTheirFrames) {
     const Picture page("plist/imgs.png");
     ASSERT_TRUE(page.ok());
     for (const char* stem : {"blue", "red", "green", "purple", "skyblue", "yellow", "purple_1", "orange",
-                             "hint", "gray", "shadow", "block_di"}) {
+                             "hint", "gray", "shadow", "block_di", "change", "bomb"}) {
         const std::string name = std::string("img/") + stem + ".png";
         SCOPED_TRACE(name);
         const Picture file(name);
