@@ -117,12 +117,7 @@ bool GameLayer::checkGameOver() {
                 std::vector<IntCoord> anchors;
                 calculateCanFillToMapIntCoord(anchors, shapeId, rotation);
                 if (anchors.empty()) continue;
-                // The props' last-one hint of (holder, rotation) marks the
-                // same cells once it joins the board; until then the test
-                // marks them itself.
-                for (const RowColData& square : shapeOf(shapeId))
-                    if (ObjJewel* cell = getJewel(newIntCoordByRotate(anchors.front(), rotation, square)))
-                        cell->getHintSprite()->setVisible(true);
+                showLastOneTips(k, rotation);
                 if (guideCompleted()) setUseRotating(true);
                 return false;
             }

@@ -461,9 +461,11 @@ void GameLayer::showLastOneTips() {
             cell->getHintSprite()->setVisible(true);
 }
 
+// The game-over test's hint: during the guide the search keeps to the step's
+// anchors, so this hint marks only cells the guide allows.
 void GameLayer::showLastOneTips(int holder, int rotation) {
     ObjMode* mode = getMode(holder);
-    if (!mode || !isGuideCompleted()) return;
+    if (!mode) return;
     std::vector<IntCoord> anchors;
     calculateCanFillToMapIntCoord(anchors, mode->getShapeId(), rotation);
     if (anchors.empty()) return;

@@ -54,9 +54,10 @@ TEST_F(GameOver, TheTestAsksEveryHolderAtItsTurnThenEveryTurnWhileACoinIsOwned) 
         for (int r = 0; r < 10; ++r)
             for (int col = 0; col < 10; ++col) hints += layer->getJewel(r, col)->getHintSprite()->isVisible();
         EXPECT_EQ(hints, c.hinted ? 3 : 0);
-        if (c.hinted)
+        if (c.hinted) {
             for (const IntCoord& at : freeColumn())
                 EXPECT_TRUE(layer->getJewel(at)->getHintSprite()->isVisible());
+        }
         EXPECT_EQ(layer->isUseRotating(), c.armed);
         for (int r = 0; r < 10; ++r)
             for (int col = 0; col < 10; ++col) layer->getJewel(r, col)->getHintSprite()->setVisible(false);

@@ -141,7 +141,9 @@ TEST_F(Hammer, EveryBlockFallsToTheBottomOfItsColumnAndFullRowsClear) {
         EXPECT_TRUE(copies().empty());
         EXPECT_TRUE(touchOn());
         EXPECT_EQ(layer->getScore() - score, c.points);
-        if (c.comboEvent) EXPECT_EQ(javaCallCount(c.comboEvent), 1);
+        if (c.comboEvent) {
+            EXPECT_EQ(javaCallCount(c.comboEvent), 1);
+        }
         for (int r = 0; r < 10; ++r)
             for (int col = 0; col < 10; ++col) {
                 const ObjJewel* cell = layer->getJewel(r, col);
@@ -276,7 +278,9 @@ TEST_F(Hammer, TheStrikeWaitsForTheBombEventOrTheEnd) {
         layer->clearAllJewels();
         layer->setUseHummer();
         takeWarnings();
-        if (c.strikeAt == 0.0f) EXPECT_TRUE(touchOn());
+        if (c.strikeAt == 0.0f) {
+            EXPECT_TRUE(touchOn());
+        }
         et::advance(3.0f);
         EXPECT_TRUE(touchOn());
     }
