@@ -15,8 +15,6 @@ void GameLayer::dailyChallengeAward() {}
 // until they are set up the tip fields stay null and every use skips them.
 void GameLayer::addRotatingAni() {}
 void GameLayer::addBombAni() {}
-void GameLayer::addFingerTip() {}
-void GameLayer::addArrowTip() {}
 void GameLayer::showLastOneTips() {}
 void GameLayer::clearLastOneTips() {}
 
@@ -32,16 +30,6 @@ void GameLayer::setUseBomb(bool armed) { _useBomb = armed; }
 bool GameLayer::checkGameOver() { return false; }
 void GameLayer::showFail(std::function<void()> /*callback*/) {}
 void GameLayer::doGameOverLogic() {}
-
-// The guided first game's tips on the allowed cells.
-void GameLayer::showGuideTip() {}
-void GameLayer::clearGuideTip() {}
-void GameLayer::guideBeforeNext() {}
-
-// After a drop: the normal settling once the guide is completed; while it
-// runs the guide's driver advances it, and until that driver exists the
-// drop settles the same way.
-void GameLayer::afterGuide() { afterFillToMap(); }
 
 int GameLayer::getTeachIndex() const { return -1; }
 
