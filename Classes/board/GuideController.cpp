@@ -34,7 +34,8 @@ GuideController::~GuideController() {
     // The overlay may outlive this controller (a pending release): its
     // buttons must not call back into it.
     for (const char* name : {"bt1", "bt2"})
-        if (kx::UIBase* button = _overlay->findControl(name)) button->setTouchEndCallback(kx::UITouchCallback());
+        if (kx::UIBase* button = _overlay->findControl(name))
+            button->setTouchEndCallback(kx::UITouchCallback());
 }
 
 void GuideController::onSkip() {

@@ -67,7 +67,8 @@ kx::UIBase* GuideLayer::findControl(const std::string& name) const {
 
 kx::UIBase* GuideLayer::getControl(const std::string& name) const {
     kx::UIBase* control = findControl(name);
-    if (!control && _form) ENGINE_LOGW(kTag, "the form \"%s\" has no control \"%s\"", kFormName, name.c_str());
+    if (!control && _form)
+        ENGINE_LOGW(kTag, "the form \"%s\" has no control \"%s\"", kFormName, name.c_str());
     return control;
 }
 
@@ -94,7 +95,8 @@ void GuideLayer::hide() {
     }
 }
 
-void GuideLayer::showMask(const std::vector<std::string>& controls, const std::vector<std::string>& pictures) {
+void GuideLayer::showMask(const std::vector<std::string>& controls,
+                          const std::vector<std::string>& pictures) {
     _stencil->removeAllChildren();
     for (size_t i = 0; i < controls.size(); ++i) {
         if (i >= pictures.size()) {

@@ -81,7 +81,7 @@ private:
     kx::UILabelBase* _tb2 = nullptr;
     kx::UIBase* _bt1 = nullptr;  // the skip button
     kx::UIBase* _bt2 = nullptr;
-    kx::UIBase* _or1 = nullptr;  // the tile background
+    kx::UIBase* _or1 = nullptr;        // the tile background
     engine::Node* _stencil = nullptr;  // one sprite per hole, named after its control; kept by the clipper
     engine::ClippingNode* _clipper = nullptr;  // z 0: inverted, threshold 0.5
     engine::LayerColor* _dim = nullptr;        // in the clipper at z -1: black, opacity 128, the screen

@@ -156,11 +156,12 @@ protected:
 
     static void loadBattleForm() {
         ui()->clearUIData();
-        const testsupport::Bytes layout = testsupport::built(
-            "uiform", std::string(R"({"animations": [], "forms": )") + joinForms(battleLayout(), guideLayout()) + "}");
-        const testsupport::Bytes records = testsupport::built(
-            "uicontrol",
-            R"({"types": )" + controlTypes() + R"(, "forms": )" + joinForms(battleControls(), guideControls()) + "}");
+        const testsupport::Bytes layout =
+            testsupport::built("uiform", std::string(R"({"animations": [], "forms": )") +
+                                             joinForms(battleLayout(), guideLayout()) + "}");
+        const testsupport::Bytes records =
+            testsupport::built("uicontrol", R"({"types": )" + controlTypes() + R"(, "forms": )" +
+                                                joinForms(battleControls(), guideControls()) + "}");
         kx::InputStream a(layout.data(), layout.size());
         ASSERT_TRUE(ui()->initUIDataWithStream(a, "UI/uiform.bin"));
         kx::InputStream b(records.data(), records.size());

@@ -38,12 +38,15 @@ inline std::string guideControls() {
     const std::string button = R"("type": "UIButton", "values": [0, -1, -1, 2, 3, 0, -1, -1, 1, 0, 0])";
     std::string controls;
     for (const char* name : {"or1", "or6", "or8", "or9", "or11"})
-        controls += std::string(controls.empty() ? "" : ", ") + R"({"element": ")" + name + R"(", )" + box + "}";
-    for (const char* name : {"tb1", "tb2"}) controls += R"(, {"element": ")" + std::string(name) + R"(", )" + label + "}";
+        controls +=
+            std::string(controls.empty() ? "" : ", ") + R"({"element": ")" + name + R"(", )" + box + "}";
+    for (const char* name : {"tb1", "tb2"})
+        controls += R"(, {"element": ")" + std::string(name) + R"(", )" + label + "}";
     for (const char* name : {"bt1", "bt2"})
         controls += R"(, {"element": ")" + std::string(name) + R"(", )" + button + "}";
     return R"([{"name": "guide", "controls": [)" + controls + R"(]}, {"name": "guidetips", "controls": [
-        {"element": "panel", )" + box + R"(}, {"element": "bt1", )" + button + "}]}]";
+        {"element": "panel", )" +
+           box + R"(}, {"element": "bt1", )" + button + "}]}]";
 }
 
 // Two JSON arrays of forms as one.

@@ -135,7 +135,8 @@ protected:
         et::touchMove(to);
         et::step(1);
         et::touchUp(to);
-        for (int frames = 0; frames < 20 || (layer->isDropInProgress() && frames < 200); ++frames) et::step(1);
+        for (int frames = 0; frames < 20 || (layer->isDropInProgress() && frames < 200); ++frames)
+            et::step(1);
     }
     void press(const char* button) {
         et::tap(overlay()->getUIBaseWorldPos(button));
@@ -369,16 +370,22 @@ TEST_F(Guide, GuideDataNamingWhatTheBoardOrTheFormLacksIsLoggedAndSkipped) {
     };
     const Case cases[] = {
         {"an anchor off the board",
-         [](qor::GuideStep& s) { s.targetCells.insert(s.targetCells.begin(), {12, 4}); },
+         [](qor::GuideStep& s) {
+             s.targetCells.insert(s.targetCells.begin(), {12, 4});
+         },
          "guide anchor (12, 4) is off the board", true},
-        {"a holder outside 0 to 3", [](qor::GuideStep& s) { s.holderIndex = 7; }, "guide step holder 7", false},
+        {"a holder outside 0 to 3", [](qor::GuideStep& s) { s.holderIndex = 7; }, "guide step holder 7",
+         false},
         {"a hole the form lacks",
          [](qor::GuideStep& s) {
              s.maskControls = {"or99", "or9"};
              s.maskImages = {"ninepath", "ninepath"};
          },
          "has no control \"or99\"", true},
-        {"a hole without a picture", [](qor::GuideStep& s) { s.maskControls = {"or9", "or11"}; },
+        {"a hole without a picture",
+         [](qor::GuideStep& s) {
+             s.maskControls = {"or9", "or11"};
+         },
          "the hole \"or11\" has no picture", true},
         {"a button the form lacks", [](qor::GuideStep& s) { s.buttonName = "bt9"; }, "has no control \"bt9\"",
          true},
@@ -392,9 +399,9 @@ TEST_F(Guide, GuideDataNamingWhatTheBoardOrTheFormLacksIsLoggedAndSkipped) {
         if (layer) layer->removeFromParent();
         build();
         const std::vector<std::string> warnings = takeWarnings();
-        EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(),
-                                [&](const std::string& w) { return w.find(c.warning) != std::string::npos; }))
-            << (warnings.empty() ? "no warning" : warnings.front());
+        EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const std::string& w) {
+            return w.find(c.warning) != std::string::npos;
+        })) << (warnings.empty() ? "no warning" : warnings.front());
         EXPECT_EQ(hinted(), (CellSet{{9, 4}, {9, 5}}));
         const std::vector<std::string> open = holes();
         EXPECT_EQ(std::count(open.begin(), open.end(), "or9"), 1);
