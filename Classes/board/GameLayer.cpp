@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "board/GuideController.h"
+#include "board/GuideLayer.h"
 #include "board/GuideManager.h"
 #include "board/ObjJewel.h"
 #include "board/ObjMode.h"
@@ -64,6 +66,9 @@ bool GameLayer::init(kx::UIBase* form, bool /*unused*/) {
     dailyChallengeAward();
 
     _form = form;
+    GuideLayer* overlay = GuideLayer::create();
+    if (overlay) addChild(overlay, GuideController::kOnTopZOrder);
+    _guideController = std::make_unique<GuideController>(this, overlay, form);
     uiData* data = player();
     _produceModeAI = std::make_unique<ProduceModeAI>();
     _produceModeAI->policyLevel = data->AllGameCounter;
@@ -86,6 +91,7 @@ bool GameLayer::init(kx::UIBase* form, bool /*unused*/) {
     addBombAni();
     addFingerTip();
     addArrowTip();
+    _guideController->init();
 
     // A restored game that already holds the record, and a first game at 0,
     // show no new-record animation.

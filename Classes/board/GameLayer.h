@@ -10,6 +10,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 
+class GuideController;
 class ObjJewel;
 class ObjMode;
 class ProduceModeAI;
@@ -210,12 +211,17 @@ public:
     void showGuideTip();
     void clearGuideTip();
     void afterGuide();
+    // The guide skipped (and a stage of a later kind entered afresh): a
+    // board reset to an empty board, a new hand and a score of 135.
+    void skipGuide();
+    void reset();
     // The framework tutorial's current teach index; -1 while none runs.
     int getTeachIndex() const;
 
     // --- state for the HUD, the props and the tests ------------------------------
     kx::UIBase* getForm() const { return _form; }
     ProduceModeAI* getProduceModeAI() const { return _produceModeAI.get(); }
+    GuideController* getGuideController() const { return _guideController.get(); }
     ObjJewel* getJewel(int row, int col) const;
     ObjJewel* getJewel(const IntCoord& cell) const { return getJewel(cell.row, cell.col); }
     ObjMode* getMode(int holder) const;
@@ -287,6 +293,8 @@ private:
     void hudPlayAgain();
     // The guide controller's calls around a drop.
     void guideBeforeNext();
+    // The HUD's award bar set to `score` without animation.
+    void setHudAwardScore(int score);
     // A one-off skeletal animation at `position`, removed once it completes;
     // a missing skeleton or animation is logged and nothing stays.
     void playOnce(const char* skeleton, const char* animation, const engine::Vec2& position, int z,
@@ -319,6 +327,10 @@ private:
     // The guide controller's drop-in-progress flag: set while a drop is
     // being handled.
     bool _dropInProgress = false;
+    // Guided first game
+    // Its driver; it keeps the overlay (a child at z 2 or 5). Null only
+    // until set-up made it.
+    std::unique_ptr<GuideController> _guideController;
     // One finger at a time: set from a claimed touch-began to its end.
     bool _touchClaimed = false;
     IntCoord _snappedCell{-1, -1};

@@ -13,9 +13,19 @@ void GuideManager::load() {
     const qor::RDGuideModel* table =
         kx::SingletonT<qor::RunDataManager>::getInstance()->getTable<qor::RDGuideModel>();
     _stages = table ? table->guideDatas : std::vector<qor::GuideData>();
+    bool playable = !_stages.empty();
     for (size_t i = 0; i < _stages.size(); ++i)
-        if (_stages[i].steps.empty()) ENGINE_LOGW(kTag, "guide stage %zu has no steps", i);
+        if (_stages[i].steps.empty()) {
+            ENGINE_LOGW(kTag, "guide stage %zu has no steps", i);
+            playable = false;
+        }
     _completed = engine::SettingsStore::getInstance()->getBoolForKey(kCompletedKey, false);
+    // A guide that cannot be played through is passed over, for this run
+    // only: a later run with sound data still offers it.
+    if (!_completed && !playable) {
+        ENGINE_LOGI(kTag, "no playable guide: it counts as completed for this run");
+        _completed = true;
+    }
 }
 
 const qor::GuideData* GuideManager::currentStage() const {

@@ -22,7 +22,8 @@ public:
     static constexpr const char* kCompletedKey = "GuideCompleted";
 
     // Stages = a copy of the run-data table's classic guide; completed = the
-    // stored flag. A stage without steps is logged (the guide needs one).
+    // stored flag. A guide without stages, or with a stage without steps
+    // (logged), counts as completed for this run without being stored.
     void load();
 
     // The current stage's pre-filled cells (row, column); empty when the
@@ -55,7 +56,9 @@ private:
     // Set when the guide reaches a stage of another kind; never cleared
     // while the process lives.
     bool _newKind = false;
-    bool _completed = false;  // mirrors the stored "GuideCompleted"
+    // The stored "GuideCompleted"; also true for a run whose guide cannot be
+    // played (not stored then).
+    bool _completed = false;
     int _stageIndex = 0;
     int _stepIndex = 0;
     int _currentKind = 0;

@@ -285,7 +285,9 @@ TEST_F(BoardDrag, WhileTheGuideRunsADropNeedsTheHintUnderEverySquare) {
     step.targetCells = {{5, 5}};
     qor::GuideData stage;
     stage.modeIds = {2};
-    stage.steps = {step};
+    // A second step, so that the drop leads on to it rather than ending the
+    // guide (which empties the board).
+    stage.steps = {step, qor::GuideStep()};
     useGuide({stage});
     layer->produceNewMode(0, 2, false);
     layer->produceNewMode(1, 0, false);

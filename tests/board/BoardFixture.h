@@ -3,10 +3,10 @@
 // A classic board built the way the HUD builds it, without GL: the player
 // data world of the tests (its own settings file, a fixed clock, a running
 // scene), the sample pack's pictures, skeletons and shapes, the JVM with the
-// SDK stand-in for the analytics calls, a fixture "battle" form built from
-// UI data written by the content builder, and a layer made for that form and
-// added to it. Every warning logged during a test fails it unless the test
-// takes it with `takeWarnings`.
+// SDK stand-in for the analytics calls, a fixture "battle" form (with the
+// guide's forms) built from UI data written by the content builder, and a
+// layer made for that form and added to it. Every warning logged during a
+// test fails it unless the test takes it with `takeWarnings`.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,6 +37,7 @@
 #include "rundata/RDStrategy.h"
 #include "rundata/RunDataManager.h"
 #include "rundata/RunDataTables.h"
+#include "tests/board/GuideFixture.h"
 #include "tests/support/BuiltContent.h"
 #include "tests/support/JvmFixture.h"
 #include "tests/support/PlayerDataFixture.h"
@@ -91,7 +92,9 @@ inline std::string battleControls() {
 inline std::string controlTypes() {
     return R"([{"name": "UIAniBox", "slots": ["int", "int", "int", "uint", "int", "int", "int", "int", "int"]},
         {"name": "UIButton", "slots": ["int", "int", "int", "int", "int", "int", "int", "int", "int", "int", "int"]},
-        {"name": "UILabelTTF", "slots": ["int"]},
+        {"name": "UILabelTTF", "slots": ["int", "int", "int", "string", "string", "int", "uint", "int", "int", "int",
+            "uint", "int", "uint", "int", "int", "uint", "int", "int", "int", "int", "int", "int", "float", "float",
+            "int", "int"]},
         {"name": "UILabelFNT", "slots": ["int", "int", "int", "string", "string", "int", "uint", "int", "int",
             "uint", "int", "int", "int", "int", "int", "int", "float", "float", "int", "string", "int", "float",
             "float"]},
@@ -153,10 +156,12 @@ protected:
 
     static void loadBattleForm() {
         ui()->clearUIData();
-        const testsupport::Bytes layout = testsupport::built(
-            "uiform", std::string(R"({"animations": [], "forms": )") + battleLayout() + "}");
-        const testsupport::Bytes records = testsupport::built(
-            "uicontrol", R"({"types": )" + controlTypes() + R"(, "forms": )" + battleControls() + "}");
+        const testsupport::Bytes layout =
+            testsupport::built("uiform", std::string(R"({"animations": [], "forms": )") +
+                                             joinForms(battleLayout(), guideLayout()) + "}");
+        const testsupport::Bytes records =
+            testsupport::built("uicontrol", R"({"types": )" + controlTypes() + R"(, "forms": )" +
+                                                joinForms(battleControls(), guideControls()) + "}");
         kx::InputStream a(layout.data(), layout.size());
         ASSERT_TRUE(ui()->initUIDataWithStream(a, "UI/uiform.bin"));
         kx::InputStream b(records.data(), records.size());

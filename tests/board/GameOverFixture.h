@@ -29,7 +29,7 @@ namespace boardtest {
 // with one box each; the video form with one box and no actions, so it
 // stays until a test closes it as its own out action would.
 inline std::string gameOverLayout() {
-    std::string battle = battleLayout();
+    std::string battle = joinForms(battleLayout(), guideLayout());
     battle.pop_back();  // the closing bracket of the form list
     return R"({"animations": ["countdown"], "forms": )" + battle + R"(,
         {"name": "continue", "elements": [
@@ -49,7 +49,7 @@ inline std::string gameOverLayout() {
 }
 
 inline std::string gameOverControls() {
-    std::string battle = battleControls();
+    std::string battle = joinForms(battleControls(), guideControls());
     battle.pop_back();
     const std::string box =
         R"("type": "UIScale9SpriteBox", "values": [-1, -1, "UI/panel.png", 0, 0, 0, 0, 0, 0, -1])";

@@ -6,6 +6,7 @@
 
 #include "engine/platform/SettingsStore.h"
 #include "playerdata/DayNumber.h"
+#include "rundata/RunDataTables.h"
 #include "tests/support/PlayerDataFixture.h"
 
 namespace {
@@ -179,6 +180,10 @@ TEST_F(InitChecks, AnUnfinishedGuideZeroesTheScores) {
     for (bool completed : {false, true}) {
         SCOPED_TRACE(completed);
         testsupport::PlayerDataWorld::freshSingletons();
+        // A guide of one stage of one step: one without any is passed over.
+        qor::RunDataManager* runData = kx::SingletonT<qor::RunDataManager>::getInstance();
+        runData->initDatas();
+        runData->getTable<qor::RDGuideModel>()->guideDatas = {qor::GuideData{0, {}, {0}, {qor::GuideStep()}}};
         engine::SettingsStore::getInstance()->setBoolForKey("GuideCompleted", completed);
         guide()->load();
         player()->GameScore = 700;
