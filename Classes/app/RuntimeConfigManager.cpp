@@ -10,6 +10,7 @@
 #include "app/UIFormOption.h"
 #include "app/UIFormPlayerId.h"
 #include "app/UIFormRateus.h"
+#include "board/UIFormGame.h"
 #include "bridge/UIFormVideo.h"
 #include "qorCore/base/GameStateManager.h"
 #include "qorCore/ui/UIControlCreaters.h"
@@ -34,6 +35,7 @@ void RuntimeConfigManager::registerUI() {
     // mrtz_list, mrtz_gift, mrtz_guide, mrtz_quit, fm1. A name gets its row
     // when its class exists; until then its form is built plain.
     registUIFormCreate<UIFormCover>("cover");
+    registUIFormCreate<UIFormGame>("battle");
     registUIFormCreate<UIFormMainMenu>("map");
     registUIFormCreate<UIFormOption>("option");
     registUIFormCreate<UIFormRankBoard>("rank");

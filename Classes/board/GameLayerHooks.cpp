@@ -49,6 +49,3 @@ int GameLayer::getTeachIndex() const { return -1; }
 // reach one and "AwardScore" keeps its stored value.
 void GameLayer::addAwardScore(int /*points*/) {}
 void GameLayer::saveAwardScore() {}
-
-// The HUD form's new game.
-void GameLayer::hudPlayAgain() {}

@@ -22,6 +22,7 @@
 #include "app/UIFormOption.h"
 #include "app/UIFormPlayerId.h"
 #include "app/UIFormRateus.h"
+#include "board/UIFormGame.h"
 #include "bridge/UIFormVideo.h"
 #include "engine/runtime/Transition.h"
 #include "qorCore/ui/UIControlCreaters.h"
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"option", typeid(qor::UIFormOption)}, FormCase{"rank", typeid(qor::UIFormRankBoard)},
         FormCase{"player_id", typeid(qor::UIFormPlayerId)}, FormCase{"gameexit", typeid(qor::UIFormGameExit)},
         FormCase{"video", typeid(qor::UIFormVideo)}, FormCase{"rate_us", typeid(qor::UIFormRateus)},
-        FormCase{"battle", typeid(kx::UIBase)}, FormCase{"lose", typeid(kx::UIBase)},
+        FormCase{"battle", typeid(qor::UIFormGame)}, FormCase{"lose", typeid(kx::UIBase)},
         FormCase{"mrtz", typeid(kx::UIBase)}, FormCase{"daily", typeid(kx::UIBase)}));
 
 TEST_F(Registrations, ALaterFormRegistrationReplacesTheEarlierOne) {
