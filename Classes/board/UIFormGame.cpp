@@ -155,8 +155,7 @@ void UIFormGame::initRotatingCoinUI() {
                 CorvanSDK::trackEvent("video_shown_to_tips");
                 ADsLogic::showRewardAd(CorvanSDK::AD_GAME_PASSLEVEL, kRotatingCoinVideo);
             } else {
-                // The free-hints form offers the coin for a video; it learns
-                // which reward it offers once its class is registered.
+                // The free-hints form offers a coin for a video.
                 openPopUp("free_hints");
             }
         });
@@ -241,8 +240,8 @@ void UIFormGame::onBoxTouched() {
     }
     if (!openPopUp("gift_bt")) return;
     const Item& item = items[static_cast<size_t>(std::rand()) % items.size()];
-    // The gift form takes the item and its video-only opening once its class
-    // is registered.
+    // The gift form shows the item and opens the box by video; it has no
+    // class that takes the item yet.
     ENGINE_LOGI(kTag, "box opened on item type %d", item.type);
 }
 
