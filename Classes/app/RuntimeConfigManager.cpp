@@ -11,6 +11,7 @@
 #include "app/UIFormPlayerId.h"
 #include "app/UIFormRateus.h"
 #include "board/UIFormFreeHints.h"
+#include "board/UIFormGame.h"
 #include "board/UIFormLose.h"
 #include "bridge/UIFormVideo.h"
 #include "qorCore/base/GameStateManager.h"
@@ -40,6 +41,7 @@ void RuntimeConfigManager::registerUI() {
     // mrtz_list, mrtz_gift, mrtz_guide, mrtz_quit, fm1. A name gets its row
     // when its class exists; until then its form is built plain.
     registUIFormCreate<UIFormCover>("cover");
+    registUIFormCreate<UIFormGame>("battle");
     registUIFormCreate<UIFormMainMenu>("map");
     registUIFormCreate<UIFormLose>("lose");
     registUIFormCreate<UIFormLoseNew>("lose_new");

@@ -19,6 +19,3 @@ int GameLayer::getTeachIndex() const {
 // reach one and "AwardScore" keeps its stored value.
 void GameLayer::addAwardScore(int /*points*/) {}
 void GameLayer::saveAwardScore() {}
-
-// The HUD form's new game.
-void GameLayer::hudPlayAgain() {}

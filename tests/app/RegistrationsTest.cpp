@@ -23,6 +23,7 @@
 #include "app/UIFormPlayerId.h"
 #include "app/UIFormRateus.h"
 #include "board/UIFormFreeHints.h"
+#include "board/UIFormGame.h"
 #include "board/UIFormLose.h"
 #include "bridge/UIFormVideo.h"
 #include "engine/runtime/Transition.h"
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"option", typeid(qor::UIFormOption)}, FormCase{"rank", typeid(qor::UIFormRankBoard)},
         FormCase{"player_id", typeid(qor::UIFormPlayerId)}, FormCase{"gameexit", typeid(qor::UIFormGameExit)},
         FormCase{"video", typeid(qor::UIFormVideo)}, FormCase{"rate_us", typeid(qor::UIFormRateus)},
-        FormCase{"battle", typeid(kx::UIBase)}, FormCase{"lose", typeid(qor::UIFormLose)},
+        FormCase{"battle", typeid(qor::UIFormGame)}, FormCase{"lose", typeid(qor::UIFormLose)},
         FormCase{"lose_new", typeid(qor::UIFormLoseNew)},
         FormCase{"free_hints", typeid(qor::UIFormFreeHints)}, FormCase{"mrtz", typeid(kx::UIBase)},
         FormCase{"daily", typeid(kx::UIBase)}));

@@ -3,9 +3,9 @@
 // The game's scenes on UI data of the test's own: a full-screen form for
 // every name the scenes and their back-key rules use, each with a progress
 // bar "tb1" whose out action is the pack's action 1 (shrink and fade for
-// 0.15 s, then close its own pop-up). The pack's pictures and game actions,
-// the real registrations, fresh player data on a store file of its own, the
-// JVM with the SDK stand-in at its defaults, and every log line captured.
+// 0.15 s, then close its own pop-up), but for the pack's own HUD "battle". The pack's pictures and game
+// actions, the real registrations, fresh player data on a store file of its own, the JVM with the SDK
+// stand-in at its defaults, and every log line captured.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 
 #include "app/RuntimeConfigManager.h"
 #include "app/ServiceAddresses.h"
+#include "board/GuideManager.h"
 #include "bridge/SDKConfig.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -26,19 +27,23 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/TempFiles.h"
 #include "engine/testing/TouchInjector.h"
+#include "playerdata/uiData.h"
 #include "qorCore/action/CorvanActionCreater.h"
 #include "qorCore/action/CorvanActionDataManager.h"
 #include "qorCore/base/GameStateManager.h"
 #include "qorCore/base/GlobleConfig.h"
 #include "qorCore/base/SingletonT.h"
+#include "qorCore/data/EditorDataManager.h"
 #include "qorCore/data/InputStream.h"
 #include "qorCore/ui/UIBase.h"
 #include "qorCore/ui/UIManager.h"
 #include "rankboard/RankBoardSystem.h"
+#include "rundata/RunDataManager.h"
 #include "tests/support/BuiltContent.h"
 #include "tests/support/JvmFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PackUISources.h"
 #include "tests/support/PlayerDataFixture.h"
 
 namespace scenetest {
@@ -59,20 +64,31 @@ const std::vector<std::string> kFormNames = {
     "option",    "lose",      "lose_new",   "daily",     "daily_vip", "gift_bt",   "mrtz_gift",
     "mrtz_quit", "mrtz_list", "mrtz_guide", "player_id", "rate_us",   "free_hints"};
 
-// Control type 4 is the progress bar, with the pack's slots; the others are
-// unused.
-inline std::string controlTypes() {
-    return R"([{"name": "T0", "slots": ["int"]}, {"name": "T1", "slots": ["int"]},
-               {"name": "T2", "slots": ["int"]}, {"name": "T3", "slots": ["int"]},
-               {"name": "T4", "slots": ["int", "int", "int", "string", "int", "uint", "int", "int", "int",
-                                        "int", "string", "uint", "int", "int", "int", "float", "float", "int"]}])";
+// The pack's control types: type 4 is the progress bar of every test form.
+inline std::string controlTypes(const testsupport::PackUISources& pack) {
+    return testsupport::PackUISources::text(pack.controls["types"]);
 }
 
 // Loads the test forms into the UI manager (emptied first); with
-// `coverBar` false the bar of the form "cover" is named "tb2".
+// `coverBar` false the bar of the form "cover" is named "tb2". The HUD form
+// "battle" is the pack's own: its class and the board it builds look up
+// every control they use.
 inline void loadSceneForms(bool coverBar = true) {
-    std::string layouts, controls;
+    testsupport::PackUISources pack;
+    pack.read();
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_NE(pack.layout("battle"), nullptr);
+    ASSERT_NE(pack.records("battle"), nullptr);
+    std::string layouts = testsupport::PackUISources::text(*pack.layout("battle"));
+    std::string controls = testsupport::PackUISources::text(*pack.records("battle"));
+    // The board's guide overlay is built from the pack's "guide" form.
+    for (const char* own : {"guide", "guidetips"}) {
+        ASSERT_NE(pack.layout(own), nullptr) << own;
+        layouts += "," + testsupport::PackUISources::text(*pack.layout(own));
+        if (pack.records(own)) controls += "," + testsupport::PackUISources::text(*pack.records(own));
+    }
     for (const std::string& name : kFormNames) {
+        if (name == "battle") continue;
         const std::string bar = coverBar || name != "cover" ? "tb1" : "tb2";
         if (!layouts.empty()) layouts += ",";
         layouts += R"({"name": ")" + name + R"(", "elements": [{"name": ")" + name +
@@ -87,7 +103,7 @@ inline void loadSceneForms(bool coverBar = true) {
     ui()->clearUIData();
     const testsupport::Bytes layout = testsupport::built("uiform", R"({"forms": [)" + layouts + "]}");
     const testsupport::Bytes records = testsupport::built(
-        "uicontrol", R"({"types": )" + controlTypes() + R"(, "forms": [)" + controls + "]}");
+        "uicontrol", R"({"types": )" + controlTypes(pack) + R"(, "forms": [)" + controls + "]}");
     kx::InputStream a(layout.data(), layout.size());
     ASSERT_TRUE(ui()->initUIDataWithStream(a, "UI/uiform.bin"));
     kx::InputStream b(records.data(), records.size());
@@ -109,6 +125,13 @@ protected:
         savedRoots = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setSearchPaths({GAME_ASSETS_DIR});
         testsupport::PlayerDataWorld::freshSingletons();
+        // What the battle scene's board reads, as the boot loads it: the
+        // editor tables (strategies and guide), the guide state, the player
+        // data with the piece shapes.
+        kx::SingletonT<kx::EditorDataManager>::getInstance()->initGameDataWithFile("gamedata.bin");
+        kx::SingletonT<qor::RunDataManager>::getInstance()->initDatas();
+        kx::SingletonT<GuideManager>::getInstance()->load();
+        kx::SingletonT<uiData>::getInstance()->load();
         ui()->setTouchLockCounter(0);
         loadSceneForms();
         if (HasFatalFailure()) return;

@@ -9,6 +9,9 @@
 #include "app/PreloadScene.h"
 #include "app/StartupConfig.h"
 #include "app/UIFormCover.h"
+#include "board/GameLayer.h"
+#include "board/GuideManager.h"
+#include "board/UIFormGame.h"
 #include "bridge/SDKConfig.h"
 #include "challenge/DailyChallengeMapData.h"
 #include "engine/base/Log.h"
@@ -20,6 +23,7 @@
 #include "engine/runtime/Transition.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/testing/FrameDriver.h"
+#include "engine/testing/TouchInjector.h"
 #include "playerdata/uiData.h"
 #include "qorCore/action/CorvanActionDataManager.h"
 #include "qorCore/base/SingletonT.h"
@@ -147,6 +151,38 @@ TEST_F(SamplePackBoot, TheBootReachesTheCoverAndFadesIntoTheGameSceneWithoutAWar
     ASSERT_TRUE(testsupport::stepUntil([] { return RankBoardSystem::getInstance()->isRegistered(); }));
     EXPECT_EQ(server.recorded(testsupport::LoopbackServer::kGeoIp).size(), 1u);
     EXPECT_EQ(server.recorded(testsupport::LoopbackServer::kRegister).size(), 1u);
+    expectNoProblems();
+}
+
+// The game scene the boot reaches holds the HUD with a board a player can
+// use: on a first start the guided first game's piece, which follows a
+// finger and goes back to its holder when dropped off the board.
+TEST_F(SamplePackBoot, TheGameSceneHoldsTheHudWithAPlayableBoard) {
+    bootNineSteps();
+    if (HasFatalFailure()) return;
+    engine::testing::step(130);
+    ASSERT_NE(dynamic_cast<qor::GameScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+    auto* hud = SingletonT<kx::UIManager>::getInstance()->getFormByName<qor::UIFormGame*>("battle", 0);
+    ASSERT_NE(hud, nullptr);
+    GameLayer* board = hud->getGameLayer();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getParent(), hud);
+    EXPECT_TRUE(board->isRunning());
+    EXPECT_TRUE(board->isTouchEnabled());
+    EXPECT_FALSE(SingletonT<GuideManager>::getInstance()->isCompleted());
+    int held = -1;
+    for (int k = GameLayer::kRegularHolders - 1; k >= 0; --k)
+        if (board->getMode(k)) held = k;
+    ASSERT_GE(held, 0) << "the guide deals its piece";
+    const engine::Vec2 holder = board->getModePosition(held);
+    engine::testing::touchDown(holder);
+    engine::testing::step(10);
+    EXPECT_TRUE(board->isPickedUp());
+    engine::testing::touchMove(holder - engine::Vec2(0, 250));
+    engine::testing::touchUp(holder - engine::Vec2(0, 250));
+    engine::testing::step(30);
+    EXPECT_FALSE(board->isPickedUp());
+    EXPECT_NE(board->getMode(held), nullptr);
     expectNoProblems();
 }
 
