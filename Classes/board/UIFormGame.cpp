@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/GameLayer.h"
+#include "board/UIFormFreeHints.h"
 #include "bridge/ADsLogic.h"
 #include "bridge/CorvanSDK.h"
 #include "challenge/DailyChallengeSystem.h"
@@ -108,7 +109,21 @@ void UIFormGame::onEnter() {
     // a new game inside addChild, and the field must then name that game's
     // layer.
     gameLayer = GameLayer::create(this, false);
-    if (gameLayer) addChild(gameLayer, kGameLayerZOrder);
+    if (gameLayer) {
+        followArmedProps();
+        addChild(gameLayer, kGameLayerZOrder);
+    }
+}
+
+void UIFormGame::followArmedProps() {
+    // The board disarms a prop on its own (a turn spent, the bomb armed over
+    // the coin): the buttons' toggles follow it, while this form lives.
+    const std::weak_ptr<void> alive = lifeToken();
+    gameLayer->setArmedMirror([this, alive](bool rotatingArmed, bool bombArmed) {
+        if (alive.expired()) return;
+        isRotatingCoinArmed = rotatingArmed;
+        isBombArmed = bombArmed;
+    });
 }
 
 // --- controls ---------------------------------------------------------------
@@ -156,7 +171,8 @@ void UIFormGame::initRotatingCoinUI() {
                 ADsLogic::showRewardAd(CorvanSDK::AD_GAME_PASSLEVEL, kRotatingCoinVideo);
             } else {
                 // The free-hints form offers a coin for a video.
-                openPopUp("free_hints");
+                if (auto* hints = dynamic_cast<UIFormFreeHints*>(openPopUp("free_hints")))
+                    hints->initWithVideo(UIFormFreeHints::kRotatingCoinType);
             }
         });
     }
@@ -253,9 +269,12 @@ void UIFormGame::initHammerUI() {
     refreshHammerUI();
     if (kx::UIBase* button = control("bt5")) {
         button->setTouchEndCallback([this](kx::UIBase*) {
-            // With hammers the board strikes with one per touch (no toggle);
-            // the board has no hammer strike yet, so only an empty count acts.
-            if (player()->HammerCount < 1) openPopUp("hammer_vip");
+            // With hammers the board strikes with one per touch (no toggle).
+            if (player()->HammerCount >= 1) {
+                if (gameLayer) gameLayer->setUseHummer();
+            } else {
+                openPopUp("hammer_vip");
+            }
         });
     }
     registerRefresh("RefreshHammerCount", [this] { refreshHammerUI(); });
@@ -403,7 +422,10 @@ void UIFormGame::playAgain() {
     player()->reset();
     // Named before it is added, as on entering.
     gameLayer = GameLayer::create(this, true);
-    if (gameLayer) addChild(gameLayer, kGameLayerZOrder);
+    if (gameLayer) {
+        followArmedProps();
+        addChild(gameLayer, kGameLayerZOrder);
+    }
     setProgressType(player()->AwardProgress, 0);
 }
 

@@ -88,6 +88,8 @@ public:
     bool isHammerUISetUp() const { return hammerUISetUp; }
 
 private:
+    // Keeps the prop toggles in step with the board's own disarming.
+    void followArmedProps();
     // The form's control `name`; null (logged) when the form lacks it.
     kx::UIBase* control(const char* name);
     template <class T>

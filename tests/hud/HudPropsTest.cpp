@@ -153,6 +153,53 @@ TEST_F(HudProps, TheBombArmsAndDisarmsAndTheUseEventDisarms) {
     EXPECT_EQ(player()->BombCount, 1);
 }
 
+// The board disarms the coin when the bomb is armed over it: the coin's
+// toggle follows, so the next tap on it arms it again at once.
+TEST_F(HudProps, ArmingTheBombOverTheCoinLeavesTheCoinsToggleOff) {
+    player()->IsTeached = true;
+    player()->RotatingCoin = 1;
+    player()->BombCount = 1;
+    enterHud();
+    tap("bt4");
+    ASSERT_TRUE(hud->isRotatingCoinArmed);
+    tap("bt3");
+    EXPECT_TRUE(hud->isBombArmed);
+    EXPECT_FALSE(hud->getGameLayer()->isUseRotating());
+    EXPECT_FALSE(hud->isRotatingCoinArmed);
+    tap("bt4");
+    EXPECT_TRUE(hud->getGameLayer()->isUseRotating());
+    EXPECT_TRUE(hud->isRotatingCoinArmed);
+}
+
+// With hammers a touch strikes at once: one hammer spent per touch.
+TEST_F(HudProps, AHammerTouchStrikesWithOneHammer) {
+    player()->IsTeached = true;
+    player()->HammerCount = 2;
+    enterHud();
+    ui()->callUIRefreshFunctionsWithName("ShowHummerUI", false);
+    tap("bt5");
+    EXPECT_EQ(player()->HammerCount, 1);
+    EXPECT_EQ(topPopUp(), "");
+}
+
+// The coin offer is the free-hints form set up for a coin video: its close
+// button works.
+TEST_F(HudProps, TheCoinOfferIsSetUpForACoinVideo) {
+    player()->IsTeached = true;
+    player()->RotatingCoin = 0;
+    player()->DontShowFreeHints = false;
+    enterHud();
+    tap("bt4");
+    ASSERT_EQ(topPopUp(), "free_hints");
+    kx::UIBase* hints = ui()->getTopPopUpForm();
+    kx::UIBase* close = hints->findChildByName("free_hints", "bt2");
+    ASSERT_NE(close, nullptr);
+    et::advance(0.5f);  // its entrance
+    et::tap(close->getWorldPosition());
+    et::advance(1.0f);
+    EXPECT_EQ(topPopUp(), "");
+}
+
 // A tap on a prop button with nothing to use never reaches the board.
 struct EmptyTapCase {
     const char* what;
