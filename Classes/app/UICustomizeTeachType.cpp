@@ -271,8 +271,8 @@ TeachTarget findTeachTarget(const std::string& formName, const std::string& cont
     if (size.width <= 0 || size.height <= 0) size = control->getContentSize();
     target.control = control;
     target.centre = control->convertToWorldSpace(engine::Vec2::ZERO);
-    target.rect = engine::Rect(target.centre.x - size.width / 2, target.centre.y - size.height / 2, size.width,
-                               size.height);
+    target.rect = engine::Rect(target.centre.x - size.width / 2, target.centre.y - size.height / 2,
+                               size.width, size.height);
     return target;
 }
 

@@ -33,9 +33,7 @@ struct TeachTarget {
     engine::Vec2 centre;            // where the control is drawn: its local origin in the scene
     engine::Rect rect;              // the control's layout size centred on `centre`, in the scene
 
-    bool holds(const engine::Vec2& scenePoint) const {
-        return control && rect.containsPoint(scenePoint);
-    }
+    bool holds(const engine::Vec2& scenePoint) const { return control && rect.containsPoint(scenePoint); }
 };
 
 // The control `controlName` of the form `formName`: the main form of that
