@@ -17,30 +17,6 @@ namespace {
 
 using Change = std::pair<int, std::string>;
 
-const char* kControlType = R"({"name": "control", "elements": ["list", "int", "string", "float", "list",
-    "list", "animation", "vec2", "list", "list", "int", "int", "list", "string", "rect", "vec2", "string",
-    "animation", "vec2", "vec2", "vec2", "float", "list", "list", "list", "list", "string", "vec2", "string",
-    "string"]})";
-
-// The fixture's types with the control-highlight type at 6; the type without
-// behaviour moves to 7.
-std::string controlTypes() {
-    std::string types = kTeachTypes;
-    const std::string none = R"({"name": "none", "elements": []})";
-    types.replace(types.find(none), none.size(), std::string(kControlType) + ", " + none);
-    return types;
-}
-
-// Lights "btn" of "tf" at mask opacity 160, nothing else; a tap on it
-// completes the step.
-Values controlDefaults() {
-    return {"1",     "160",      kShape,   "0.5",    "-1",      "-1",      "[-1, -1]",     "[0, 0]",
-            "-1",    "-1",       "0",      "0",      "0",       R"("")",   "[0, 0, 0, 0]", "[0, 0]",
-            R"("")", "[-1, -1]", "[0, 0]", "[0, 0]", "[0, 0]",  "0",       "-1",           "-1",
-            "0",     "0",        R"("")",  "[0, 0]", R"("tf")", R"("btn")"};
-}
-std::string control(Changes changes = {}) { return step("control", controlDefaults(), changes); }
-
 class ControlHighlightTest : public TeachTest, public ::testing::WithParamInterface<Screen> {
 protected:
     void SetUp() override {
@@ -48,7 +24,9 @@ protected:
         qor::registerUICustomizeTeachType();
     }
 
-    void load(const std::vector<std::vector<std::string>>& teaches) { loadTeaches(teaches, controlTypes()); }
+    void load(const std::vector<std::vector<std::string>>& teaches) {
+        loadTeaches(teaches, controlTeachTypes());
+    }
     // A tutorial of this step, then two probes: the step is done once the
     // manager is at step 1.
     void runControl(const std::vector<Change>& changes) {

@@ -356,7 +356,7 @@ TEST_P(PackHolderTeachTest, ThePropTutorialPlaysOverTheBattleForm) {
     EXPECT_EQ(manager()->getTeachIndex(), -1);
     et::step(1);
     EXPECT_EQ(ui()->getTeachLayer()->getChildren().size(), 0u);
-EXPECT_EQ(log.count(engine::LogLevel::Warn), 0) << log.all();
+    EXPECT_EQ(log.count(engine::LogLevel::Warn), 0) << log.all();
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, PackHolderTeachTest, ::testing::Values(0, 1, 2));

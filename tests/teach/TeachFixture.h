@@ -100,6 +100,31 @@ inline std::string maskFade(int action) { return step("maskFade", {std::to_strin
 inline std::string probe(int value = 0) { return step("probe", {std::to_string(value)}); }
 inline std::string none() { return R"({"type": "none"})"; }
 
+inline const char* kControlType =
+    R"({"name": "control", "elements": ["list", "int", "string", "float", "list",
+    "list", "animation", "vec2", "list", "list", "int", "int", "list", "string", "rect", "vec2", "string",
+    "animation", "vec2", "vec2", "vec2", "float", "list", "list", "list", "list", "string", "vec2", "string",
+    "string"]})";
+
+// The game's control-highlight type, and the fixture's types with it at 6
+// (the type without behaviour moves to 7).
+inline std::string controlTeachTypes() {
+    std::string types = kTeachTypes;
+    const std::string none = R"({"name": "none", "elements": []})";
+    types.replace(types.find(none), none.size(), std::string(kControlType) + ", " + none);
+    return types;
+}
+
+// Lights "btn" of "tf" at mask opacity 160, nothing else; a tap on it
+// completes the step.
+inline Values controlDefaults() {
+    return {"1",     "160",      kShape,   "0.5",    "-1",      "-1",      "[-1, -1]",     "[0, 0]",
+            "-1",    "-1",       "0",      "0",      "0",       R"("")",   "[0, 0, 0, 0]", "[0, 0]",
+            R"("")", "[-1, -1]", "[0, 0]", "[0, 0]", "[0, 0]",  "0",       "-1",           "-1",
+            "0",     "0",        R"("")",  "[0, 0]", R"("tf")", R"("btn")"};
+}
+inline std::string control(Changes changes = {}) { return step("control", controlDefaults(), changes); }
+
 // Replaces the tutorial data with these teaches (each a list of steps) of
 // the source types `types` (a JSON list).
 inline void loadTeaches(const std::vector<std::vector<std::string>>& teaches,
