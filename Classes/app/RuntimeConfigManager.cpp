@@ -4,6 +4,7 @@
 #include "app/DailyChallengeScene.h"
 #include "app/GameScene.h"
 #include "app/MainScene.h"
+#include "app/UICustomizeTeachType.h"
 #include "app/UIFormCover.h"
 #include "app/UIFormGameExit.h"
 #include "app/UIFormMainMenu.h"
@@ -31,9 +32,9 @@ kx::GameStateManager::SceneFactory sceneFactory() {
 void RuntimeConfigManager::registerUI() {
     // The framework's own table: the game's widget classes are the defaults.
     kx::registerUIDefaultCreater();
-    // The framework's teach types (0, 1, 2, 4, 3); the game's own type 6
-    // joins with the board's tutorial.
+    // The framework's teach types (0, 1, 2, 4, 3), then the game's own (6).
     kx::registerUIDefaultTeachType();
+    registerUICustomizeTeachType();
 
     // One row per form class, in this order of names: cover, battle, map,
     // lose, lose_new, option, rank, player_id, gameexit, video, rate_us,

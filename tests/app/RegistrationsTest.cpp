@@ -98,7 +98,7 @@ TEST_F(Registrations, EveryControlTypeGetsTheFrameworksWidgetClass) {
 TEST_F(Registrations, TheFrameworksTeachTypesAreRegistered) {
     config()->registerUI();
     kx::TeachManager* teach = kx::SingletonT<kx::TeachManager>::getInstance();
-    for (int type : {0, 1, 2, 3, 4}) EXPECT_TRUE(teach->hasTeachSourceTypeCallBack(type)) << type;
+    for (int type : {0, 1, 2, 3, 4, 6}) EXPECT_TRUE(teach->hasTeachSourceTypeCallBack(type)) << type;
     EXPECT_FALSE(teach->hasTeachSourceTypeCallBack(5));
 }
 

@@ -44,6 +44,9 @@ TEST_F(RunnerProgram, ABadTouchLineOrFrameValueStopsItBeforeTheFirstFrame) {
         {nullptr, {"--frames", "lots"}, "--frames wants a frame number, not 'lots'"},
         {nullptr, {"--clock", "noon"}, "--clock wants an epoch second from 0 to 253402300799, not 'noon'"},
         {nullptr, {"--clock", "-1"}, "--clock wants an epoch second from 0 to 253402300799, not '-1'"},
+        {nullptr, {"--teach", "3"}, "--teach wants N@F, a tutorial and a frame number, not '3'"},
+        {nullptr, {"--teach", "3@-1"}, "--teach wants N@F, a tutorial and a frame number, not '3@-1'"},
+        {nullptr, {"--teach", "@10"}, "--teach wants N@F, a tutorial and a frame number, not '@10'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -118,6 +121,41 @@ TEST_F(RunnerProgram, TheBackKeyAndScriptedTouchesReachAFormPreview) {
     ASSERT_EQ(std::sscanf(frames[6].c_str(), "frame %ld: top pop-up none", &closed), 1) << frames[6];
     EXPECT_GE(closed, 50 + engine::testing::framesFor(0.15f) - 1);
     EXPECT_LE(closed, 50 + engine::testing::framesFor(0.15f) + 1);
+}
+
+// The demo tutorial over its form, played as the end-to-end script plays it:
+// the tap on the lit button is the tutorial's own simulated tap, which opens
+// the pop-up; the script closes it through the lit "ok" and then taps
+// anywhere. Every step is reported in the frame it was entered, then the end;
+// a start while one runs and one past the tutorials are refused with the
+// manager's reason.
+TEST_F(RunnerProgram, ATutorialStartedOverAFormReportsEachStepAndItsEnd) {
+    const std::string script = dir.write("touches.txt",
+                                         "# the lit ok of the pop-up\n"
+                                         "160 tap 360 556\n"
+                                         "# anywhere, once the last highlight may be tapped\n"
+                                         "200 tap 100 200\n");
+    const RunnerRun run = runRunner(dir, {"--form", "teach_demo", "--teach", "3@10", "--teach", "0@20",
+                                          "--teach", "9@260", "--touches", script, "--frames", "270"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> seen;
+    for (const std::string& line : run.frameLines())
+        if (line.find(": teach ") != std::string::npos || line.find(": top pop-up") != std::string::npos)
+            seen.push_back(line);
+    const std::vector<std::string> expected{
+        "frame 10: teach 3 step 0 (type 4)",
+        "frame 20: teach 0 not started: teach 3 is running",
+        "frame 28: teach 3 step 1 (type 0)",
+        "frame 120: top pop-up teach_popup",
+        "frame 121: teach 3 step 2 (type 6)",
+        "frame 160: top pop-up none",
+        "frame 160: teach 3 step 3 (type 6)",
+        "frame 200: teach 3 step 4 (type 2)",
+        "frame 230: teach 3 step 5 (type 3)",
+        "frame 247: teach end",
+        "frame 260: teach 9 not started: the tutorial data holds teaches 0 to 3",
+    };
+    EXPECT_EQ(seen, expected) << run.out;
 }
 
 }  // namespace

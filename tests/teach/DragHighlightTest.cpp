@@ -81,7 +81,9 @@ TEST_P(DragHighlightTest, DragsByTheirFramesAndPaths) {
         et::step(2);
         const bool done = c.advancedAfterMove >= 0 || !c.decorationsLeft;
         EXPECT_EQ(manager()->getStepIndex(), done ? 1 : 0);
-        if (!done) EXPECT_EQ(decorated(), c.decorationsLeft);
+        if (!done) {
+            EXPECT_EQ(decorated(), c.decorationsLeft);
+        }
         if (c.passed) {
             // The source button was pressed, and let go when the drag left it.
             ASSERT_FALSE(seen.empty());

@@ -100,16 +100,43 @@ inline std::string maskFade(int action) { return step("maskFade", {std::to_strin
 inline std::string probe(int value = 0) { return step("probe", {std::to_string(value)}); }
 inline std::string none() { return R"({"type": "none"})"; }
 
-// Replaces the tutorial data with these teaches (each a list of steps).
-inline void loadTeaches(const std::vector<std::vector<std::string>>& teaches) {
+inline const char* kControlType =
+    R"({"name": "control", "elements": ["list", "int", "string", "float", "list",
+    "list", "animation", "vec2", "list", "list", "int", "int", "list", "string", "rect", "vec2", "string",
+    "animation", "vec2", "vec2", "vec2", "float", "list", "list", "list", "list", "string", "vec2", "string",
+    "string"]})";
+
+// The game's control-highlight type, and the fixture's types with it at 6
+// (the type without behaviour moves to 7).
+inline std::string controlTeachTypes() {
+    std::string types = kTeachTypes;
+    const std::string none = R"({"name": "none", "elements": []})";
+    types.replace(types.find(none), none.size(), std::string(kControlType) + ", " + none);
+    return types;
+}
+
+// Lights "btn" of "tf" at mask opacity 160, nothing else; a tap on it
+// completes the step.
+inline Values controlDefaults() {
+    return {"1",     "160",      kShape,   "0.5",    "-1",      "-1",      "[-1, -1]",     "[0, 0]",
+            "-1",    "-1",       "0",      "0",      "0",       R"("")",   "[0, 0, 0, 0]", "[0, 0]",
+            R"("")", "[-1, -1]", "[0, 0]", "[0, 0]", "[0, 0]",  "0",       "-1",           "-1",
+            "0",     "0",        R"("")",  "[0, 0]", R"("tf")", R"("btn")"};
+}
+inline std::string control(Changes changes = {}) { return step("control", controlDefaults(), changes); }
+
+// Replaces the tutorial data with these teaches (each a list of steps) of
+// the source types `types` (a JSON list).
+inline void loadTeaches(const std::vector<std::vector<std::string>>& teaches,
+                        const std::string& types = kTeachTypes) {
     std::string list;
     for (const auto& steps : teaches) {
         std::string s;
         for (const std::string& one : steps) s += (s.empty() ? "" : ", ") + one;
         list += (list.empty() ? "" : ", ") + std::string(R"({"steps": [)") + s + "]}";
     }
-    const testsupport::Bytes bytes = testsupport::built(
-        "teach", std::string(R"({"types": )") + kTeachTypes + R"(, "teaches": [)" + list + "]}");
+    const testsupport::Bytes bytes =
+        testsupport::built("teach", std::string(R"({"types": )") + types + R"(, "teaches": [)" + list + "]}");
     teachData()->clear();
     kx::InputStream stream(bytes.data(), bytes.size());
     ASSERT_TRUE(teachData()->initWithStream(stream, "teachData.bin"));
@@ -136,11 +163,14 @@ inline std::string teachControlTypes() {
     return "[" + types + "]";
 }
 
-// "tf": two one-finger buttons that do not swallow; "tl": a list view.
+// "tf": two one-finger buttons that do not swallow; "tl": a list view; "tp":
+// a pop-up of one such button.
 inline const char* kForms = R"([
   {"name": "tf", "elements": [{"name": "tf", "rect": [0, 0, 720, 1280]},
     {"name": "btn", "rect": [200, 500, 200, 100], "ani1": [0, 1, -1]},
     {"name": "btn2", "rect": [200, 900, 200, 100], "ani1": [0, 1, -1]}]},
+  {"name": "tp", "elements": [{"name": "tp", "rect": [0, 0, 720, 1280]},
+    {"name": "pbtn", "rect": [400, 200, 160, 80], "ani1": [0, 1, -1]}]},
   {"name": "tl", "elements": [{"name": "tl", "rect": [0, 0, 720, 1280]},
     {"name": "list", "rect": [60, 200, 600, 400]}]}])";
 // Button values: anchor, enter, out, press, release, touch mode, virtual
@@ -149,6 +179,8 @@ inline const char* kControls = R"([
   {"name": "tf", "controls": [
     {"element": "btn", "type": "T1", "values": [0, -1, -1, -1, -1, 0, -1, -1, 0, 0, 0]},
     {"element": "btn2", "type": "T1", "values": [0, -1, -1, -1, -1, 0, -1, -1, 0, 0, 0]}]},
+  {"name": "tp", "controls": [
+    {"element": "pbtn", "type": "T1", "values": [0, -1, -1, -1, -1, 0, -1, -1, 0, 0, 0]}]},
   {"name": "tl", "controls": [
     {"element": "list", "type": "List", "values": [0, -1, -1, 1, 0, 2, 0.0, 0, 0, 0, 0, 0]}]}])";
 
@@ -199,9 +231,11 @@ protected:
         kx::InputStream b(records.data(), records.size());
         ASSERT_TRUE(ui()->initUIControlDataWithStream(b, "UI/uicontrol.bin"));
 
-        form = ui()->createFormByName("tf", false);
+        // The main form of layer 0, as a scene shows it (its buttons have no
+        // enter actions).
+        ui()->runWithFormByName("tf", 0);
+        form = ui()->getFormByName<UIBase*>("tf", 0);
         ASSERT_NE(form, nullptr);
-        ui()->getMainFormLayer()->addChild(form);
         button = dynamic_cast<UIButton*>(form->findChildByName("tf", "btn"));
         button2 = dynamic_cast<UIButton*>(form->findChildByName("tf", "btn2"));
         ASSERT_TRUE(button && button2);

@@ -2,8 +2,12 @@
 // and from a screen capture: a red scene under a full and a 160 mask, the
 // disc's hole lit while its quad's transparent corners stay dark (the shape
 // is added frames after the clipping node was first drawn), and nothing
-// darkened once the tutorial is over.
+// darkened once the tutorial is over; the game's control highlight keeping
+// its hole on a control that moves.
 #include <memory>
+
+#include "app/UICustomizeTeachType.h"
+#include "qorCore/ui/UIControlCreaters.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -142,6 +146,40 @@ TEST_F(TeachPixelsTest, NothingIsDarkenedOnceTheTutorialIsOver) {
         SCOPED_TRACE(s.name);
         EXPECT_COLOR_WITHIN(pixel(s.x, s.y), kRed, 1);
     }
+}
+
+// A 60 x 60 control lit by the disc under a full mask: the hole is where the
+// control is drawn, and it moves with the control in the frame it moves.
+TEST_F(TeachPixelsTest, TheHoleOfALitControlMovesWithTheControl) {
+    kx::registerUIDefaultCreater();
+    uicore_test::loadUI(R"([{"name": "px", "elements": [{"name": "px", "rect": [0, 0, 200, 200]},
+                                                         {"name": "box", "rect": [20, 20, 60, 60]}]}])",
+                        R"([{"name": "px", "controls": [{"element": "box", "type": "T0"}]}])");
+    ui()->runWithFormByName("px", 0);
+    UIBase* form = ui()->getFormByName<UIBase*>("px", 0);
+    ASSERT_NE(form, nullptr);
+    UIBase* box = form->findChildByName("px", "box");
+    ASSERT_NE(box, nullptr);
+    qor::registerUICustomizeTeachType();
+    loadTeaches({{control({{1, "255"}, {28, R"("px")"}, {29, R"("box")"}})}}, controlTeachTypes());
+    ASSERT_TRUE(manager()->runTeachByIndex(0));
+    et::step(2);
+    // Spots (y up) around the box's centre, (50, 150): the middle and near
+    // the disc's edge lit, the corner of its quad and the far side dark.
+    const struct {
+        int dx, dy;
+        bool lit;
+    } spots[] = {{0, 0, true}, {0, 24, true}, {-26, -26, false}, {100, -100, false}};
+    for (const auto& s : spots) {
+        SCOPED_TRACE(std::to_string(s.dx) + " " + std::to_string(s.dy));
+        EXPECT_COLOR_WITHIN(pixel(50 + s.dx, 150 + s.dy), s.lit ? kRed : kBlack, 2);
+    }
+
+    box->setPosition(box->getPosition() + Vec2(100, -100));
+    et::step(1);
+    EXPECT_COLOR_WITHIN(pixel(150, 50), kRed, 2);
+    EXPECT_COLOR_WITHIN(pixel(150, 74), kRed, 2);
+    EXPECT_COLOR_WITHIN(pixel(50, 150), kBlack, 2);
 }
 
 }  // namespace

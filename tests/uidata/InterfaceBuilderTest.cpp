@@ -252,7 +252,7 @@ TEST_F(InterfacePackTest, EveryFileOfTheseFormatsLoads) {
     auto* teach = kx::SingletonT<kx::TeachDataManager>::getInstance();
     ASSERT_TRUE(teach->initWithFile("teachData.bin"));
     EXPECT_GE(teach->getTeachDataCount(), 1);
-    EXPECT_EQ(teach->getTeachIntDataBy(0, 0, 0), 30);
+    EXPECT_EQ(teach->getTeachActionDataBy(0, 0, 0), 10);  // the first tutorial dims the screen
 
     EXPECT_TRUE(kx::SingletonT<ResourceManager>::getInstance()->loadResourceConfig("resourceConfig.json"));
     EXPECT_TRUE(log.lines.empty()) << log.all();

@@ -16,8 +16,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/TouchInjector.h"
 #include "qorCore/base/SingletonT.h"
+#include "qorCore/data/TeachDataManager.h"
+#include "qorCore/ui/TeachManager.h"
 #include "qorCore/ui/UIBase.h"
 #include "qorCore/ui/UIManager.h"
+#include "qorCore/ui/UITeachLayerBase.h"
 
 namespace {
 
@@ -65,6 +68,46 @@ private:
     bool _hadTop = false;
 };
 
+// The tutorial manager's progress, read between frames: a line for each
+// step entered since the last reading, and one when the tutorial read last
+// time is over. A run is known by its overlay, so a tutorial that ends and
+// another that starts between two readings give both lines.
+class TeachWatch {
+public:
+    void check(long frame, const std::function<void(const std::string&)>& print) {
+        kx::TeachManager* manager = kx::SingletonT<kx::TeachManager>::getInstance();
+        const int teach = manager->getTeachIndex(), step = manager->getStepIndex();
+        kx::UITeachLayerBase* layer = teach >= 0 ? manager->getTeachLayer() : nullptr;
+        std::weak_ptr<void> token = layer ? layer->lifeToken() : std::weak_ptr<void>();
+        const bool sameRun = layer && _running && !token.owner_before(_layer) && !_layer.owner_before(token);
+        if (_running && !sameRun) {
+            print(frameLine(frame, "teach end"));
+            _running = false;
+        }
+        if (!layer) return;
+        if (sameRun && step == _step) return;
+        _running = true;
+        _layer = token;
+        _step = step;
+        const int type =
+            kx::SingletonT<kx::TeachDataManager>::getInstance()->getTeachDataSourceTypeByIndex(teach, step);
+        print(frameLine(frame, "teach " + std::to_string(teach) + " step " + std::to_string(step) +
+                                   " (type " + std::to_string(type) + ")"));
+    }
+
+private:
+    bool _running = false;  // a tutorial was running at the last reading
+    std::weak_ptr<void> _layer;
+    int _step = -1;
+};
+
+void startTeach(long frame, int teach, const std::function<void(const std::string&)>& print) {
+    kx::TeachManager* manager = kx::SingletonT<kx::TeachManager>::getInstance();
+    const std::string refusal = manager->getStartRefusal(teach);
+    if (!manager->runTeachByIndex(teach))
+        print(frameLine(frame, "teach " + std::to_string(teach) + " not started: " + refusal));
+}
+
 }  // namespace
 
 std::string sceneName(const engine::Scene* scene) {
@@ -95,6 +138,7 @@ FrameLoopResult runFrameLoop(const FramePlan& plan, const std::function<bool(lon
     engine::Director* director = engine::Director::getInstance();
     FrameLoopResult result;
     TopPopUpWatch popUps;
+    TeachWatch teaches;
     std::string lastScene;
     // Frame time summed in seconds, so the clock drifts by no rounding of
     // the 1/60 s steps however long the run.
@@ -116,6 +160,11 @@ FrameLoopResult runFrameLoop(const FramePlan& plan, const std::function<bool(lon
         }
         for (const ScriptedTouch& touch : plan.touches)
             if (touch.frame == frame) inject(touch);
+        for (const TeachStart& start : plan.teaches) {
+            if (start.frame != frame) continue;
+            startTeach(frame, start.teach, print);
+            teaches.check(frame, print);
+        }
 
         if (plan.fixedClock)
             engine::Clock::setFixed(plan.clockSeconds * 1000000 + std::llround(elapsed * 1e6));
@@ -137,6 +186,7 @@ FrameLoopResult runFrameLoop(const FramePlan& plan, const std::function<bool(lon
         if (afterFrame && !afterFrame(frame)) break;
         const std::string popUp = popUps.check();
         if (!popUp.empty()) print(frameLine(frame, popUp));
+        teaches.check(frame, print);
     }
     // The clock reads the end of the last frame run.
     if (plan.fixedClock) engine::Clock::setFixed(plan.clockSeconds * 1000000 + std::llround(elapsed * 1e6));

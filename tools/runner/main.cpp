@@ -2,6 +2,7 @@
 // library (linked in), calls its init hook, provides the view, drives frames
 // of 1/60 s (FrameLoop.h: the back key, touches and the clock between them)
 // and reports what happened.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,8 @@ void usage() {
         "                        event before frame F at the point X,Y in design points (tap: down\n"
         "                        and up before the same frame); '#' starts a comment; a bad line\n"
         "                        stops the runner before the first frame (status 2)\n"
+        "  --teach N@F           start tutorial N before frame F on whatever scene runs (may\n"
+        "                        repeat)\n"
         "  --clock SECONDS       the engine clock fixed at that epoch second at frame 0 and\n"
         "                        advanced 1/60 s a frame, so seed, day and month repeat\n"
         "  --screenshot FILE     save the screen as a PNG (after the last frame by default)\n"
@@ -76,6 +79,12 @@ void usage() {
         "  frame F: top pop-up none   after frame F no pop-up form is open, and one was before\n"
         "  frame F: back key released, frame F: to the background, frame F: back to the foreground\n"
         "                             input before frame F\n"
+        "  frame F: teach N step S (type T)\n"
+        "                             after frame F (or at the start before it) the tutorial\n"
+        "                             manager is at step S of teach N, of source type T\n"
+        "  frame F: teach end         after frame F the tutorial is over\n"
+        "  frame F: teach N not started: WHY\n"
+        "                             the --teach start before frame F was refused\n"
         "  frame F: form NAME, frame F: pop-up NAME\n"
         "                             the --form and --popup previews drawn in frame F\n"
         "  director ended             the director's end took effect; no frame runs after it\n"
@@ -91,6 +100,22 @@ bool frameValue(const char* option, const char* text, long& value, bool allowNon
         return false;
     }
     value = v;
+    return true;
+}
+
+// "N@F": tutorial N before frame F.
+bool teachValue(const char* text, std::vector<TeachStart>& starts) {
+    const std::string value = text;
+    const size_t at = value.find('@');
+    long teach = 0, frame = 0;
+    // Any tutorial number is taken: the tutorial manager says why it refuses one.
+    if (at == std::string::npos || !parseWholeNumber(value.substr(0, at), teach) ||
+        !parseWholeNumber(value.substr(at + 1), frame) || teach < INT32_MIN || teach > INT32_MAX ||
+        frame < 0) {
+        std::fprintf(stderr, "runner: --teach wants N@F, a tutorial and a frame number, not '%s'\n", text);
+        return false;
+    }
+    starts.push_back({frame, static_cast<int>(teach)});
     return true;
 }
 
@@ -143,6 +168,8 @@ bool parse(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "runner: bad touch script %s\n", error.c_str());
                 return false;
             }
+        } else if (a == "--teach") {
+            if (!(v = next("--teach")) || !teachValue(v, o.plan.teaches)) return false;
         } else if (a == "--clock") {
             long seconds = 0;
             if (!(v = next("--clock"))) return false;

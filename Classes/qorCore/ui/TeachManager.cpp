@@ -37,22 +37,22 @@ int TeachManager::getTeachIndex() const {
 
 UITeachLayerBase* TeachManager::getTeachLayer() const { return _layerToken.expired() ? nullptr : _layer; }
 
+std::string TeachManager::getStartRefusal(int n) const {
+    if (!SingletonT<UIManager>::getInstance()->getTeachLayer()) return "the scene has no tutorial layer";
+    if (n < 0 || n >= data()->getTeachDataCount())
+        return "the tutorial data holds teaches 0 to " + std::to_string(data()->getTeachDataCount() - 1);
+    if (getTeachIndex() >= 0) return "teach " + std::to_string(getTeachIndex()) + " is running";
+    return "";
+}
+
 bool TeachManager::runTeachByIndex(int n) {
     pruneDeadLayer();
+    const std::string refusal = getStartRefusal(n);
+    if (!refusal.empty()) {
+        ENGINE_LOGW(kTag, "teach %d not started: %s", n, refusal.c_str());
+        return false;
+    }
     engine::Node* parent = SingletonT<UIManager>::getInstance()->getTeachLayer();
-    if (!parent) {
-        ENGINE_LOGW(kTag, "teach %d not started: the scene has no tutorial layer", n);
-        return false;
-    }
-    if (n < 0 || n >= data()->getTeachDataCount()) {
-        ENGINE_LOGW(kTag, "teach %d not started: the tutorial data holds teaches 0 to %d", n,
-                    data()->getTeachDataCount() - 1);
-        return false;
-    }
-    if (_teachIndex >= 0) {
-        ENGINE_LOGW(kTag, "teach %d not started: teach %d is running", n, _teachIndex);
-        return false;
-    }
     UITeachLayerBase* layer = UITeachLayerBase::create();
     if (!layer) {
         ENGINE_LOGE(kTag, "teach %d not started: no overlay could be made", n);

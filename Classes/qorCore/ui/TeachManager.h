@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace engine {
 class Event;
@@ -67,6 +68,8 @@ public:
     // entered. Refused (false, one log line) before the UI system has a
     // tutorial layer, for n outside the tutorials and while one runs.
     bool runTeachByIndex(int n);
+    // Why runTeachByIndex(n) would be refused now; empty when it would start.
+    std::string getStartRefusal(int n) const;
     // Advances to the next step, entered at once inside the caller, or ends
     // the tutorial after the last one. A step whose source type has no
     // behaviour is skipped with a log line (it could never complete).

@@ -35,13 +35,6 @@ bool pictureExists(const std::string& picture) {
     return engine::FileUtils::getInstance()->isFileExist(picture);
 }
 
-engine::Node* cascadingHolder() {
-    engine::Node* holder = engine::Node::create();
-    holder->setCascadeColorEnabled(true);
-    holder->setCascadeOpacityEnabled(true);
-    return holder;
-}
-
 // The node of a decoration tag: shapes in the stencil, the rest on the overlay.
 engine::Node* decorationOf(UITeachLayerBase* layer, int tag) {
     if (tag == UITeachLayerBase::kFirstShapeTag || tag == UITeachLayerBase::kSecondShapeTag)
@@ -57,6 +50,21 @@ engine::Rect teachViewRectToScene(const engine::Rect& viewRect) {
 
 engine::Vec2 teachViewPointToScene(const engine::Vec2& viewPoint) {
     return engine::Vec2(viewPoint.x, designHeight() - viewPoint.y);
+}
+
+engine::Node* createTeachHolder() {
+    engine::Node* holder = engine::Node::create();
+    holder->setCascadeColorEnabled(true);
+    holder->setCascadeOpacityEnabled(true);
+    return holder;
+}
+
+engine::Sprite* createTeachPicture(const std::string& picture, const char* what) {
+    if (!pictureExists(picture)) {
+        ENGINE_LOGW(kTag, "%s left out: picture \"%s\" not found", what, picture.c_str());
+        return nullptr;
+    }
+    return engine::Sprite::create(picture);  // null: the engine said why
 }
 
 // --- mask and shapes ---------------------------------------------------------------
@@ -81,12 +89,8 @@ engine::LayerColor* setTeachMask(UITeachLayerBase* layer, int opacity) {
 engine::Node* addTeachHighlightShape(UITeachLayerBase* layer, const std::string& picture,
                                      const engine::Rect& sceneRect, int tag, int entranceAction) {
     if (!layer || !layer->getStencil()) return nullptr;
-    if (!pictureExists(picture)) {
-        ENGINE_LOGW(kTag, "highlight shape left out: picture \"%s\" not found", picture.c_str());
-        return nullptr;
-    }
-    engine::Sprite* sprite = engine::Sprite::create(picture);
-    if (!sprite) return nullptr;  // the engine said why
+    engine::Sprite* sprite = createTeachPicture(picture, "highlight shape");
+    if (!sprite) return nullptr;
     const engine::Size own = sprite->getTextureRect().size;
     if (own.width > 0) sprite->setScaleX(sceneRect.size.width / own.width);
     if (own.height > 0) sprite->setScaleY(sceneRect.size.height / own.height);
@@ -119,7 +123,7 @@ engine::Scale9Sprite* createTeachTipFrame(const TeachTipData& tip, const engine:
 
 engine::Node* createTeachTip(const TeachTipData& tip) {
     if (tip.text.empty()) return nullptr;
-    engine::Node* holder = cascadingHolder();
+    engine::Node* holder = createTeachHolder();
     UIRichTextSimple* text = UIRichTextSimple::create(tip.text, tip.textBox, false, tip.lineSpacing);
     if (text) {
         text->setPosition(engine::Vec2::ZERO);
@@ -165,7 +169,7 @@ engine::Node* addTeachFinger(UITeachLayerBase* layer, const std::vector<int>& an
     if (!layer) return nullptr;
     AniPlayer* player = createTeachAniPlayer(animation);
     if (!player) return nullptr;
-    engine::Node* holder = cascadingHolder();
+    engine::Node* holder = createTeachHolder();
     holder->addChild(player);
     holder->setPosition(scenePoint);
     layer->addChild(holder, 0, UITeachLayerBase::kFingerTag);

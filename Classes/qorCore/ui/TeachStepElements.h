@@ -12,6 +12,7 @@ namespace engine {
 class LayerColor;
 class Node;
 class Scale9Sprite;
+class Sprite;
 }  // namespace engine
 
 namespace kx {
@@ -31,6 +32,13 @@ class UITeachLayerBase;
 // screen's shape.
 engine::Rect teachViewRectToScene(const engine::Rect& viewRect);
 engine::Vec2 teachViewPointToScene(const engine::Vec2& viewPoint);
+
+// A holder node whose colour and opacity cascade to its children, so one
+// entrance or exit fades a whole decoration.
+engine::Node* createTeachHolder();
+// A sprite of `picture` (a file, or a sprite frame "#name"); null, with one
+// log line naming `what`, when the picture does not load.
+engine::Sprite* createTeachPicture(const std::string& picture, const char* what);
 
 // The mask (tag 10 in the clipping node), null when none was made yet.
 engine::LayerColor* getTeachMask(UITeachLayerBase* layer);
