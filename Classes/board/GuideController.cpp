@@ -4,6 +4,7 @@
 
 #include "board/GameLayer.h"
 #include "board/GuideLayer.h"
+#include "board/UIFormGame.h"
 #include "engine/base/Log.h"
 #include "qorCore/base/SingletonT.h"
 #include "qorCore/ui/UIBase.h"
@@ -197,9 +198,29 @@ void GuideController::hideTipAndSkip() {
 }
 
 void GuideController::hudSetAllTouchEnable(bool enable) {
+    if (auto* game = dynamic_cast<qor::UIFormGame*>(_hud)) {
+        game->setAllTouchEnable(enable);
+        return;
+    }
     if (!_hud) return;
     // A HUD without one of them simply has that button less.
     for (const char* name : {"bt2", "bt3", "bt4", "bt5"})
         if (kx::UIBase* button = _hud->findChildByName(_hud->getFormName(), name))
             button->setEnableUserTouch(enable);
+}
+
+void GuideController::hudShowGuideTile() {
+    if (auto* game = dynamic_cast<qor::UIFormGame*>(_hud)) game->showGuideTile();
+}
+
+void GuideController::hudHideGuideTile() {
+    if (auto* game = dynamic_cast<qor::UIFormGame*>(_hud)) game->hideGuideTile();
+}
+
+void GuideController::hudPlayHolderUnlockEffect(const std::function<void()>& then) {
+    if (auto* game = dynamic_cast<qor::UIFormGame*>(_hud)) {
+        game->playHolderUnlockEffect(then);
+        return;
+    }
+    if (then) then();
 }

@@ -74,15 +74,15 @@ private:
     void hideTipAndSkip();
 
     // --- the HUD form's part in the guide ---------------------------------
-    // The HUD form's own operations are reached through its controls: the
-    // guide needs only these four of them.
+    // The HUD form's operations the guide needs; a plain form in its place
+    // (a test's) is reached through its controls.
     // User touch of the HUD's prop buttons "bt2" to "bt5".
     void hudSetAllTouchEnable(bool enable);
-    // The HUD shows no tile of its own for the guide: nothing to do.
-    void hudShowGuideTile() {}
-    void hudHideGuideTile() {}
-    // The HUD plays no unlock effect of its own: the continuation runs at once.
-    void hudPlayHolderUnlockEffect(const std::function<void()>& then) { then(); }
+    // The HUD's guide tile and holder unlock effect; on a form that is not
+    // the HUD there is no tile, and the continuation runs at once.
+    void hudShowGuideTile();
+    void hudHideGuideTile();
+    void hudPlayHolderUnlockEffect(const std::function<void()>& then);
 
     engine::RefPtr<GuideLayer> _overlay;
     GameLayer* _layer = nullptr;  // owns this controller
