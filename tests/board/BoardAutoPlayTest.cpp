@@ -58,6 +58,10 @@ protected:
 
     // The board after placing `cells` on `before` and emptying the rows and
     // columns of its squares that are then full; the lines counted.
+    // Drops with a combo bonus and drops of two lines or more, over every
+    // game played by playCheckedGame.
+    int comboDrops = 0, multiLineDrops = 0;
+
     static std::vector<char> expectedBoard(std::vector<char> before, const std::vector<IntCoord>& cells,
                                            int& lines, int& cleared) {
         for (const IntCoord& at : cells) before[static_cast<size_t>(at.row * 10 + at.col)] = 1;
@@ -113,6 +117,8 @@ protected:
                     EXPECT_EQ(layer->getJewel(at)->getKind(), drop->move.shapeId);
             }
             totalLines += lines;
+            comboDrops += combo >= 2 ? 1 : 0;
+            multiLineDrops += lines >= 2 ? 1 : 0;
             longest = std::max(longest, combo);
             log.push_back(drop->text());
             if (::testing::Test::HasFailure()) break;
@@ -140,7 +146,7 @@ TEST_F(BoardAutoPlay, WholeGamesLandWhereAimedAndScoreByTheDropTable) {
     const struct {
         unsigned randSeed;
         uint32_t playerSeed;
-    } games[] = {{7, 20260610u}, {11, 99u}};
+    } games[] = {{7, 20260610u}, {11, 11u}};  // the second one passes 500 points
     for (const auto& g : games) {
         SCOPED_TRACE("rand seed " + std::to_string(g.randSeed) + ", player seed " +
                      std::to_string(g.playerSeed));
@@ -151,6 +157,11 @@ TEST_F(BoardAutoPlay, WholeGamesLandWhereAimedAndScoreByTheDropTable) {
         EXPECT_EQ(player()->GameScore, layer->getScore());
         if (HasFailure()) return;
     }
+    // The seeds bring combo bonuses and multi-line drops, so the table is
+    // checked beyond single lines.
+    EXPECT_GT(comboDrops, 0);
+    EXPECT_GT(multiLineDrops, 0);
+    EXPECT_GT(layer->getScore(), 500) << "the second game reaches the hard phase";
 }
 
 TEST_F(BoardAutoPlay, OneSeedPlaysTheSameGameTwice) {
