@@ -103,6 +103,11 @@ void GameLayer::fillToMap() {
     }
     setDropInProgress(true);
     const int lines = static_cast<int>(_fullRows.size() + _fullCols.size());
+    // One line a drop, with the points of its squares and lines already in
+    // the score: the host's log then tells a game move by move.
+    ENGINE_LOGI(kTag, "drop: shape %d turned %d at row %d, column %d; %d line%s cleared; score %d",
+                mode->getShapeId(), getModeRotation(_currentHolder), _snappedCell.row, _snappedCell.col,
+                lines, lines == 1 ? "" : "s", _score);
     const float d = settleDelay(cleared, lines);
     auto settle = engine::CallFunc::create([this] {
         afterGuide();

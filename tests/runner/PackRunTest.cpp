@@ -1,13 +1,15 @@
 // The built runner on the sample pack, the way a player meets the app shell:
-// the back key and a real tap on the cover's quit form, and the back key in
-// the game scene of a first start. The pack is served through an asset
+// the back key and a real tap on the cover's quit form, the back key in the
+// game scene of a first start, and the main job's touch script. The pack is served through an asset
 // folder of its own whose "addresses.json" points every outside address at
 // a loopback server of the test, so the boot's lookups are answered and not
 // one warning or error line is expected.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <rapidjson/document.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -17,6 +19,7 @@
 #include "engine/testing/TempFiles.h"
 #include "tests/runner/RunnerChild.h"
 #include "tests/support/LoopbackServer.h"
+#include "tools/runner/TouchScript.h"
 
 namespace {
 
@@ -26,6 +29,8 @@ using testsupport::LoopbackServer;
 
 // The cover fades into the game scene this many frames after it starts.
 constexpr long kCoverFrames = 100;
+// scripts/run's frames; its clock is the fixture's.
+constexpr long kMainJobFrames = 280;
 
 // The centre of a layout element in design points (y up), from the pack's
 // layout source, whose rectangles are x, y, width, height with y down from
@@ -93,6 +98,33 @@ std::string storedValue(const std::string& dataDir, const std::string& key) {
     }
     sqlite3_close(db);
     return value;
+}
+
+// The game's drop lines ("I/GameLayer: drop: ..."), on either stream.
+std::vector<std::string> dropLines(const RunnerRun& run) {
+    std::vector<std::string> drops;
+    for (const std::string* stream : {&run.out, &run.err}) {
+        std::istringstream lines(*stream);
+        for (std::string line; std::getline(lines, line);)
+            if (line.compare(0, 19, "I/GameLayer: drop: ") == 0) drops.push_back(line);
+    }
+    return drops;
+}
+
+// The number of distinct RGBA colours of a PNG file, read with libpng; 0
+// when it cannot be read.
+size_t distinctColours(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return 0;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_uint_32> pixels(static_cast<size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return 0;
+    }
+    std::sort(pixels.begin(), pixels.end());
+    return static_cast<size_t>(std::unique(pixels.begin(), pixels.end()) - pixels.begin());
 }
 
 class PackRun : public ::testing::Test {
@@ -202,6 +234,61 @@ TEST_F(PackRun, BackInTheGameSceneOfAFirstStartDoesNothing) {
     EXPECT_NE(storedValue(r.data, "GuideCompleted"), "1") << "a first start has not finished the guide";
     // The boot asked the loopback server, not the pack's placeholders.
     EXPECT_EQ(server.recorded(LoopbackServer::kGeoIp).size(), 1u);
+}
+
+// The main job: scripts/run.touches on a first start with scripts/run's clock
+// and frames. The game scene is up before the first touch; the tap on the
+// guide's skip button opens "guidetips" and stores the guide as completed;
+// the tap on its "Play" closes it before the drag starts; the drag drops one
+// piece, which the game logs with a score; and the screenshot after the last
+// frame is a picture, not one flat colour.
+TEST_F(PackRun, TheMainJobsScriptSkipsTheGuideAndDropsOnePiece) {
+    std::vector<ScriptedTouch> touches;
+    std::string error;
+    ASSERT_TRUE(readTouchScript(MAIN_JOB_TOUCHES, touches, error)) << error;
+    ASSERT_GE(touches.size(), 3u) << "a tap on skip, a tap on Play, then the drag";
+    const ScriptedTouch& skip = touches[0];
+    const ScriptedTouch& play = touches[1];
+    const ScriptedTouch& drag = touches[2];
+    ASSERT_EQ(skip.kind, ScriptedTouch::Kind::Tap);
+    ASSERT_EQ(play.kind, ScriptedTouch::Kind::Tap);
+    ASSERT_EQ(drag.kind, ScriptedTouch::Kind::Down);
+    ASSERT_LT(touches.back().frame, kMainJobFrames - 30) << "the drop has frames left to settle";
+
+    const std::string shot = dir.fullPath("battle.png");
+    const RunnerRun r = run(
+        {"--frames", std::to_string(kMainJobFrames), "--touches", MAIN_JOB_TOUCHES, "--screenshot", shot});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    expectNoProblemLines(r);
+
+    const long game = frameOf(r, "scene qor::GameScene");
+    ASSERT_GE(game, 0) << r.out;
+    EXPECT_LT(game, skip.frame) << "the script starts once the game scene is up";
+    const std::vector<std::string> story =
+        storyFrom(r, "frame " + std::to_string(game) + ": scene qor::GameScene");
+    ASSERT_EQ(story.size(), 3u) << r.out;
+    EXPECT_EQ(story[1], "frame " + std::to_string(skip.frame) + ": top pop-up guidetips");
+    long closed = -1;
+    ASSERT_EQ(std::sscanf(story[2].c_str(), "frame %ld: top pop-up none", &closed), 1) << story[2];
+    EXPECT_GE(closed, play.frame);
+    EXPECT_LT(closed, drag.frame) << "the pop-up is gone before the drag starts";
+    EXPECT_EQ(storedValue(r.data, "GuideCompleted"), "1");
+
+    const std::vector<std::string> drops = dropLines(r);
+    ASSERT_EQ(drops.size(), 1u) << r.err;
+    const size_t at = drops[0].rfind("; score ");
+    ASSERT_NE(at, std::string::npos) << drops[0];
+    long score = 0;
+    ASSERT_TRUE(parseWholeNumber(drops[0].substr(at + 8), score)) << drops[0];
+    EXPECT_GT(score, 0) << drops[0];
+    EXPECT_TRUE(r.has("runner: " + std::to_string(kMainJobFrames) + " frames run (" +
+                      std::to_string(kMainJobFrames) + " advanced), running scene: qor::GameScene"))
+        << r.out;
+
+    if (r.has("runner: null render backend")) GTEST_SKIP() << "the null backend draws no screenshot";
+    ASSERT_TRUE(r.has("runner: screenshot after frame " + std::to_string(kMainJobFrames - 1) + ": " + shot))
+        << r.out;
+    EXPECT_GT(distinctColours(shot), 1u) << shot;
 }
 
 }  // namespace

@@ -253,6 +253,9 @@ bool runGallery(const std::string& dir, long frame, engine::Renderer& renderer) 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game logs on stderr; with both streams in one pipe, whole lines
+    // keep the runner's frame lines in order with the game's.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
 
