@@ -599,6 +599,7 @@ public:
     }
 
     void finish() override { glFinish(); }
+    void endFrame() override { glFlush(); }
 
     bool recreateContext() override {
         // Drop every GL object with the context, as a lost context does, then

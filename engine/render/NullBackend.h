@@ -65,6 +65,9 @@ public:
     bool readPixels(int, int, int, int, uint8_t*) override { return false; }
     void restoreState() override {}
     void finish() override {}
+    void endFrame() override { ++_framesEnded; }
+    // Frames whose end reached the backend (tests).
+    size_t framesEnded() const { return _framesEnded; }
     bool recreateContext() override { return true; }
 
     size_t textureCount() const override { return _textures.size(); }
@@ -73,6 +76,7 @@ public:
     size_t renderTargetCount() const override { return _targets.size(); }
 
 private:
+    size_t _framesEnded = 0;
     struct Texture {
         int width = 0, height = 0;
     };

@@ -159,6 +159,10 @@ public:
     // issued GL calls of its own.
     virtual void restoreState() = 0;
     virtual void finish() = 0;
+    // The end of a drawn frame: what a window's buffer swap does for the
+    // driver. A headless surface has no swap, and without it the driver keeps
+    // every frame's work queued (memory grows by each frame).
+    virtual void endFrame() = 0;
 
     // Drops the device context and builds a new one, rebuilding every live
     // object from what the backend kept of it (render-target contents are

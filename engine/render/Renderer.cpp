@@ -104,6 +104,7 @@ void Renderer::drawScene(Scene* scene) {
     beginFrame();
     if (scene) Camera::visitWithCameras(scene, this);
     render();
+    RenderBackend::get()->endFrame();
 }
 
 void Renderer::clearCommands() {

@@ -2,6 +2,7 @@
 
 #include "RenderFixture.h"
 #include "engine/render/Buffers.h"
+#include "engine/render/NullBackend.h"
 #include "engine/render/RenderTarget.h"
 
 using namespace engine;
@@ -366,6 +367,18 @@ TEST_F(CommandList, QuadsPastWhatSixteenBitIndicesReachSplitIntoCommandsAndBatch
     const auto& batches = renderer->getLastFrameBatches();
     ASSERT_EQ(batches.size(), 2u);
     EXPECT_EQ(batches[0].vertexCount, 65536u);
+}
+
+// A drawn frame ends at the backend, as a window's swap ends it on a phone:
+// a headless driver otherwise keeps every frame's work queued.
+TEST_F(CommandList, EveryDrawnFrameEndsAtTheBackend) {
+    auto* backend = dynamic_cast<NullBackend*>(RenderBackend::get());
+    ASSERT_NE(backend, nullptr);
+    Scene* scene = render_test::newScene();
+    scene->addChild(quad(solidTexture(Color4B::WHITE), 1));
+    const size_t before = backend->framesEnded();
+    for (int i = 0; i < 3; ++i) drawFrame(scene);
+    EXPECT_EQ(backend->framesEnded(), before + 3);
 }
 
 }  // namespace
