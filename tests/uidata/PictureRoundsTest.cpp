@@ -21,7 +21,12 @@ protected:
         savedPremultiplied = engine::Image::isPNGPremultipliedAlphaEnabled();
         engine::Image::setPNGPremultipliedAlphaEnabled(false);
     }
-    void TearDown() override { engine::Image::setPNGPremultipliedAlphaEnabled(savedPremultiplied); }
+    void TearDown() override {
+        engine::Image::setPNGPremultipliedAlphaEnabled(savedPremultiplied);
+        // No frame runs here: the pool lets go of the created picture.
+        image = engine::RefPtr<engine::Image>();
+        engine::AutoreleasePool::instance().clear();
+    }
 
     // Builds the picture and decodes it again.
     void decode(const std::string& json) {
