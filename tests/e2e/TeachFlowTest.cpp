@@ -265,6 +265,7 @@ TEST_P(TeachFlow, ThePropTutorialPlaysOverTheBattleFormAndASecondLaunchKnowsItWa
     EXPECT_EQ(overlaysUp(), 0u);
 
     // Now a drag picks the piece up and places it.
+    ASSERT_EQ(board->getMode(held), piece);
     std::vector<IntCoord> fits;
     board->calculateCanFillToMapIntCoord(fits, piece->getShapeId(), board->getModeRotation(held));
     ASSERT_FALSE(fits.empty());
