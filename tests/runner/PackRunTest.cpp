@@ -11,11 +11,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
+#include "engine/render/Image.h"
 #include "engine/testing/TempFiles.h"
 #include "tests/runner/RunnerChild.h"
 #include "tests/support/LoopbackServer.h"
@@ -125,6 +128,33 @@ size_t distinctColours(const std::string& path) {
     }
     std::sort(pixels.begin(), pixels.end());
     return static_cast<size_t>(std::unique(pixels.begin(), pixels.end()) - pixels.begin());
+}
+
+// A screenshot the runner saved, read back: RGB by screen pixel (y down).
+class Shot {
+public:
+    explicit Shot(const std::string& path) {
+        image = new engine::Image();
+        image->autorelease();
+        loaded = image->initWithImageFile(path);
+    }
+    bool loaded = false;
+    int width() const { return image->getWidth(); }
+    int height() const { return image->getHeight(); }
+    const unsigned char* at(int x, int y) const {
+        return image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
+    }
+    int luminance(int x, int y) const { return at(x, y)[0] + at(x, y)[1] + at(x, y)[2]; }
+
+private:
+    engine::RefPtr<engine::Image> image;
+};
+
+// Screen pixels of a box, every `stride` pixels each way.
+template <class Visit>
+void forEachPixel(int left, int top, int right, int bottom, int stride, Visit&& visit) {
+    for (int y = top; y < bottom; y += stride)
+        for (int x = left; x < right; x += stride) visit(x, y);
 }
 
 class PackRun : public ::testing::Test {
@@ -289,6 +319,87 @@ TEST_F(PackRun, TheMainJobsScriptSkipsTheGuideAndDropsOnePiece) {
     ASSERT_TRUE(r.has("runner: screenshot after frame " + std::to_string(kMainJobFrames - 1) + ": " + shot))
         << r.out;
     EXPECT_GT(distinctColours(shot), 1u) << shot;
+}
+
+// The prop tutorial started over the battle of a first start, once the
+// touch script has skipped the guide and closed the pop-up that follows, as
+// the award bar starts it: the runner reports its first two steps, and the
+// screenshot taken in the holder step, held against one of the same frame
+// without the tutorial, shows the screen darkened by the mask at half
+// opacity except holder 0, lit through its hole, and the tip drawn over it.
+TEST_F(PackRun, ThePropTutorialOverTheBattleDarkensTheScreenButTheLitHolderAndTheTip) {
+    float skipX = 0, skipY = 0, playX = 0, playY = 0;
+    ASSERT_TRUE(elementCentre("guide", "bt1", skipX, skipY)) << "the guide's skip button";
+    ASSERT_TRUE(elementCentre("guidetips", "bt1", playX, playY)) << "the play button after the guide";
+    char lines[160];
+    std::snprintf(lines, sizeof lines,
+                  "# the guide skipped, then its pop-up closed\n160 tap %g %g\n200 tap %g %g\n", skipX, skipY,
+                  playX, playY);
+    const std::string script = dir.write("skip.txt", lines);
+    constexpr long kShotAt = 300;
+    const std::string lit = dir.fullPath("lit.png"), plain = dir.fullPath("plain.png");
+
+    const RunnerRun r = run({"--frames", std::to_string(kShotAt + 1), "--touches", script, "--teach", "0@240",
+                             "--screenshot", lit, "--at-frame", std::to_string(kShotAt)});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    expectNoProblemLines(r);
+    if (!r.has("runner: GL render backend")) GTEST_SKIP() << "only the null backend starts: no pixels";
+    const long game = frameOf(r, "scene qor::GameScene");
+    ASSERT_GE(game, 0) << r.out;
+    ASSERT_LT(game, 160) << "the game scene runs before the script's first tap";
+    EXPECT_EQ(frameOf(r, "top pop-up " + std::string("guidetips")), 160) << r.out;
+    const long closed = frameOf(r, "top pop-up none");
+    ASSERT_GT(closed, 200) << r.out;
+    ASSERT_LT(closed, 240) << "the pop-up has closed before the tutorial starts";
+    std::vector<std::string> teachLines;
+    for (const std::string& line : r.frameLines())
+        if (line.find(": teach ") != std::string::npos) teachLines.push_back(line);
+    const std::vector<std::string> expected{"frame 240: teach 0 step 0 (type 4)",
+                                            "frame 257: teach 0 step 1 (type 6)"};
+    EXPECT_EQ(teachLines, expected) << r.out;
+
+    const RunnerRun ref = run({"--frames", std::to_string(kShotAt + 1), "--touches", script, "--screenshot",
+                               plain, "--at-frame", std::to_string(kShotAt)});
+    ASSERT_EQ(ref.status, 0) << ref.out << ref.err;
+    Shot withTeach(lit), without(plain);
+    ASSERT_TRUE(withTeach.loaded && without.loaded);
+    ASSERT_EQ(withTeach.width(), 720);
+    ASSERT_EQ(withTeach.height(), 1280);
+
+    // Darkened: the board above the tip, holders 1 and 2; black at 128 of
+    // 255 keeps 127/255 of every channel.
+    int darkened = 0, seen = 0;
+    auto expectDarkened = [&](int x, int y) {
+        ++seen;
+        bool dark = true;
+        for (int c = 0; c < 3; ++c)
+            dark = dark && std::abs(withTeach.at(x, y)[c] - without.at(x, y)[c] * 127 / 255) <= 2;
+        if (dark) ++darkened;
+    };
+    forEachPixel(30, 150, 690, 600, 5, expectDarkened);
+    forEachPixel(270, 900, 450, 1060, 5, expectDarkened);
+    forEachPixel(500, 900, 680, 1060, 5, expectDarkened);
+    EXPECT_EQ(darkened, seen);
+
+    // Lit: holder 0's hole (the soft rounded picture over its 200 x 200
+    // block, centred at 130, 980) shows the screen as it is, above the
+    // finger that points at the piece.
+    int asItIs = 0, holePixels = 0;
+    forEachPixel(60, 910, 200, 990, 2, [&](int x, int y) {
+        ++holePixels;
+        bool same = true;
+        for (int c = 0; c < 3; ++c) same = same && std::abs(withTeach.at(x, y)[c] - without.at(x, y)[c]) <= 2;
+        if (same) ++asItIs;
+    });
+    EXPECT_EQ(asItIs, holePixels);
+
+    // The tip: its frame, text and character at the visible centre offset
+    // by (0, -110) points, far brighter than the darkened board there.
+    int brighter = 0;
+    forEachPixel(260, 640, 460, 780, 2, [&](int x, int y) {
+        if (withTeach.luminance(x, y) * 2 > without.luminance(x, y) * 3) ++brighter;
+    });
+    EXPECT_GT(brighter, 800);
 }
 
 }  // namespace

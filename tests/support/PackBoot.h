@@ -69,6 +69,15 @@ protected:
 
     void TearDown() override {
         engine::setLogSink(previousSink);
+        forgetTheRun();
+        engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
+        engine::FileUtils::getInstance()->setAssetDirectory(savedAssetDirectory);
+    }
+
+    // What a launch built, gone as with the process: requests in flight,
+    // the application, the director and its scenes, the singletons back to
+    // a first start's, the caches emptied. Files stay.
+    void forgetTheRun() {
         // Requests still in flight are cancelled before the server goes.
         engine::HttpClient::destroyInstance();
         RankBoardSystem::destroyInstance();
@@ -85,8 +94,17 @@ protected:
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::AutoreleasePool::instance().clear();
-        engine::FileUtils::getInstance()->setSearchPaths(savedRoots);
-        engine::FileUtils::getInstance()->setAssetDirectory(savedAssetDirectory);
+    }
+
+    // A second launch on the same writable path and settings file, as after
+    // the process was killed and started again: the first run forgotten,
+    // the store closed and opened again, then the nine steps.
+    void relaunchOnTheSameFiles() {
+        forgetTheRun();
+        settings.reopen();
+        DailyChallengeMapData::getinstance()->clear();
+        engine::JniHelper::callStaticVoidMethod(kCorvan, "reset");
+        bootNineSteps();
     }
 
     // The search roots of a boot from `assets`: the addresses first.
