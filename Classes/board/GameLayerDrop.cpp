@@ -359,11 +359,12 @@ void GameLayer::removeMode(int holder) {
 }
 
 void GameLayer::afterFillToMap() {
-    if (!_modes[0] && !_modes[1] && !_modes[2]) {
-        produceMode(false);
-        // The new hand may fit nowhere: the test before the deal saw the old one.
-        _isGameOver = checkGameOver();
-    }
+    if (!_modes[0] && !_modes[1] && !_modes[2]) produceMode(false);
+    // Tested again once the drop has settled: a new hand may fit nowhere (the
+    // test at the drop saw the old one), and the HUD's deferred disarming of
+    // a coin spent on the drop has undone the arming that test made for a
+    // piece that fits only turned.
+    _isGameOver = checkGameOver();
     checkModeGrey();
     saveGameData(false);
     if (!_isGameOver) return;

@@ -1,14 +1,20 @@
 // The HUD's four prop buttons: what their counts show, and where a tap goes
 // with and without a count.
+#include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "board/ObjJewel.h"
+#include "board/ObjMode.h"
+#include "engine/scene/Sprite.h"
 #include "qorCore/animation/Spine.h"
 #include "qorCore/widgets/UILabelFNT.h"
 #include "qorCore/widgets/UILabelTTF.h"
 #include "rundata/RunDataTables.h"
 #include "tests/hud/HudFixture.h"
+#include "tests/support/AutoPlayer.h"
 
 namespace hudtest {
 namespace {
@@ -169,6 +175,58 @@ TEST_F(HudProps, ArmingTheBombOverTheCoinLeavesTheCoinsToggleOff) {
     tap("bt4");
     EXPECT_TRUE(hud->getGameLayer()->isUseRotating());
     EXPECT_TRUE(hud->isRotatingCoinArmed);
+}
+
+// A piece placed with the coin armed spends it, and the HUD disarms the coin
+// in the next frame. When the rest of the hand then fits only turned, the
+// board arms the coin again and hints the place: that arming outlives the
+// HUD's disarming of the spent coin, and the next tap turns the piece.
+TEST_F(HudProps, TheCoinArmedAgainAfterASpentCoinStaysArmedForTheNextTurn) {
+    player()->IsTeached = true;
+    player()->RotatingCoin = 2;
+    enterHud();
+    GameLayer* layer = hud->getGameLayer();
+    layer->clearAllModes();
+    layer->clearAllJewels();
+    // Free: a cell or two in every row and column, never three in a line but
+    // for three down column 6, where three across (shape 4) fits only turned;
+    // the single square goes into (0, 0) and fills no line.
+    const std::vector<IntCoord> free = {{0, 0}, {0, 8}, {1, 1}, {1, 9}, {2, 6}, {3, 6}, {4, 6},
+                                        {5, 0}, {5, 2}, {6, 3}, {7, 4}, {8, 5}, {9, 7}};
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) {
+            if (std::find(free.begin(), free.end(), IntCoord(r, c)) != free.end()) continue;
+            ObjJewel* cell = layer->getJewel(r, c);
+            cell->setKind(0);
+            cell->setColor(1);
+            cell->setSpriteColor(1);
+            cell->setShowColor(1);
+            cell->getMainSprite()->setVisible(true);
+        }
+    layer->produceNewMode(0, 0, false);
+    layer->produceNewMode(1, 4, false);
+    tap("bt4");
+    ASSERT_TRUE(layer->isUseRotating());
+
+    testsupport::AutoPlayer autoPlayer(layer, 1);
+    std::optional<testsupport::AutoMove> corner;
+    for (const testsupport::AutoMove& m : autoPlayer.legalMoves())
+        if (m.holder == 0 && m.anchor == IntCoord(0, 0)) corner = m;
+    ASSERT_TRUE(corner);
+    autoPlayer.drag(*corner);
+    autoPlayer.settle();
+    et::step(2);
+    ASSERT_EQ(layer->getMode(0), nullptr) << "placed";
+    EXPECT_EQ(player()->RotatingCoin, 1);
+    EXPECT_FALSE(layer->isGameOver());
+    EXPECT_TRUE(layer->isUseRotating()) << "armed again for the piece that fits only turned";
+    EXPECT_TRUE(hud->isRotatingCoinArmed);
+    for (const IntCoord& at : {IntCoord(2, 6), IntCoord(3, 6), IntCoord(4, 6)})
+        EXPECT_TRUE(layer->getJewel(at)->getHintSprite()->isVisible()) << at.row << ", " << at.col;
+
+    et::tap(layer->getModePosition(1));
+    et::advance(0.3f);
+    EXPECT_EQ(layer->getModeRotation(1), 90);
 }
 
 // With hammers a touch strikes at once: one hammer spent per touch.

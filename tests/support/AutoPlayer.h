@@ -9,9 +9,12 @@
 // (the lift above the finger and the holder floor counted), up; then frames
 // until the drop has settled.
 //
-// Turning a piece is a prop (the rotating coin) that the layer does not
-// offer yet: the player places every piece at the turn its holder has now,
-// which is 0 until something turns it, and never turns one itself.
+// Turning a piece takes the rotating coin. By default the player places
+// every piece at the turn its holder has now. With `setTurnsWithCoin(true)`
+// it turns pieces while the coin is armed (the board arms it by itself when
+// nothing fits unturned and the player has coins): taps on the holder, one a
+// quarter turn, each turn waited for, then the drag, which with a prop armed
+// first holds the finger down until the piece is picked up.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -62,7 +65,8 @@ private:
 struct AutoMove {
     int holder = -1;
     int shapeId = -1;
-    int rotation = 0;
+    int rotation = 0;             // the turn the piece is placed at
+    int turns = 0;                // quarter turns (taps with the coin armed) before the drag
     IntCoord anchor{-1, -1};      // the cell under the piece's first square
     std::vector<IntCoord> cells;  // the cells its squares cover, in shape order
     int lines = 0;                // full rows plus full columns once it is placed
@@ -101,36 +105,46 @@ public:
     using Watcher = std::function<void(Moment, const AutoMove&)>;
 
     static constexpr int kMovesPerDrag = 4;
-    static constexpr int kMaxFramesToGrow = 30;
+    // Enough for the pick-up held back half a second while a prop is armed,
+    // and the growth after it.
+    static constexpr int kMaxFramesToGrow = 60;
+    static constexpr int kMaxFramesToTurn = 30;
     static constexpr int kMaxFramesToSettle = 600;
 
     AutoPlayer(GameLayer* layer, uint32_t seed) : _layer(layer), _random(seed) {}
 
     void setWatcher(Watcher watcher) { _watcher = std::move(watcher); }
+    // Whether the player turns pieces while the rotating coin is armed.
+    void setTurnsWithCoin(bool turns) { _turnsWithCoin = turns; }
     GameLayer* layer() const { return _layer; }
 
-    // Every placement of every held piece at its holder's turn that the
-    // layer's fit search allows and the drag can reach, holders in order,
+    // Every placement of every held piece at its holder's turn (at every
+    // turn while the player turns with the armed coin) that the layer's fit
+    // search allows and the drag can reach; holders in order, then turns,
     // anchors in the search's order.
     std::vector<AutoMove> legalMoves() const {
         std::vector<AutoMove> moves;
+        const int maxTurns = _turnsWithCoin && _layer->isUseRotating() ? 3 : 0;
         for (int k = 0; k < GameLayer::kHolderCount; ++k) {
             ObjMode* piece = _layer->getMode(k);
             if (!piece) continue;
-            const int rotation = _layer->getModeRotation(k);
-            std::vector<IntCoord> anchors;
-            _layer->calculateCanFillToMapIntCoord(anchors, piece->getShapeId(), rotation);
-            for (const IntCoord& anchor : anchors) {
-                AutoMove move;
-                move.holder = k;
-                move.shapeId = piece->getShapeId();
-                move.rotation = rotation;
-                move.anchor = anchor;
-                for (const RowColData& square : shape(piece->getShapeId()))
-                    move.cells.push_back(GameLayer::newIntCoordByRotate(anchor, rotation, square));
-                if (!reachable(move)) continue;
-                predictLines(move);
-                moves.push_back(std::move(move));
+            for (int turns = 0; turns <= maxTurns; ++turns) {
+                const int rotation = (_layer->getModeRotation(k) + 90 * turns) % 360;
+                std::vector<IntCoord> anchors;
+                _layer->calculateCanFillToMapIntCoord(anchors, piece->getShapeId(), rotation);
+                for (const IntCoord& anchor : anchors) {
+                    AutoMove move;
+                    move.holder = k;
+                    move.shapeId = piece->getShapeId();
+                    move.rotation = rotation;
+                    move.turns = turns;
+                    move.anchor = anchor;
+                    for (const RowColData& square : shape(piece->getShapeId()))
+                        move.cells.push_back(GameLayer::newIntCoordByRotate(anchor, rotation, square));
+                    if (!reachable(move)) continue;
+                    predictLines(move);
+                    moves.push_back(std::move(move));
+                }
             }
         }
         return moves;
@@ -149,16 +163,24 @@ public:
         return *top[_random.below(static_cast<uint32_t>(top.size()))];
     }
 
-    // Drags the move's piece onto its anchor with touches and lets it go;
-    // no frame runs after the release.
+    // Turns the move's piece as it asks, drags it onto its anchor with
+    // touches and lets it go; no frame runs after the release.
     void drag(const AutoMove& move) {
         namespace et = engine::testing;
         ObjMode* piece = _layer->getMode(move.holder);
         if (!piece) return;
         const engine::Vec2 start = _layer->getModePosition(move.holder);
+        for (int t = 0; t < move.turns; ++t) {
+            // A tap with the coin armed turns the piece a quarter; the turn
+            // starts in the next frame and takes touch away while it runs.
+            et::tap(start);
+            et::step(1);
+            for (int i = 0; i < kMaxFramesToTurn && _layer->isRotating(); ++i) et::step(1);
+        }
         const engine::Vec2 rest = piece->getPosition();
         et::touchDown(start);
-        for (int i = 0; i < kMaxFramesToGrow && piece->getScale() < 1.0f; ++i) et::step(1);
+        for (int i = 0; i < kMaxFramesToGrow && (!_layer->isPickedUp() || piece->getScale() < 1.0f); ++i)
+            et::step(1);
         const engine::Vec2 end = start + fingerOffset(move, rest);
         for (int i = 1; i <= kMovesPerDrag; ++i) {
             const float t = static_cast<float>(i) / kMovesPerDrag;
@@ -210,9 +232,11 @@ public:
         return drops;
     }
 
-    // Whether a drop is being handled or a held piece still moves.
+    // Whether a drop is being handled or a held piece still moves or turns.
     bool busy() const {
-        if (_layer->isDropInProgress() || _layer->isPickedUp()) return true;
+        if (_layer->isDropInProgress() || _layer->isPickedUp() || _layer->isRotating() ||
+            _layer->isReplacing())
+            return true;
         for (int k = 0; k < GameLayer::kHolderCount; ++k)
             if (ObjMode* piece = _layer->getMode(k))
                 if (piece->getNumberOfRunningActions() > 0) return true;
@@ -230,24 +254,31 @@ private:
 
     // Where the piece's first square sits from the piece's origin at full
     // size, in layer units, from the nodes' transforms (any turn of the
-    // cells node included). Zero while the piece has no size.
-    engine::Vec2 firstSquareOffset(ObjMode* piece) const {
+    // cells node included), `turns` more quarter turns of the cells node
+    // counted (clockwise, about the cells node's origin). Zero while the
+    // piece has no size.
+    engine::Vec2 firstSquareOffset(ObjMode* piece, int turns = 0) const {
         if (piece->getJewels().empty() || piece->getScale() <= 0.0f) return engine::Vec2();
-        const engine::Vec2 first =
-            _layer->convertToNodeSpace(piece->getJewels().front()->convertToWorldSpace(engine::Vec2::ZERO));
-        const engine::Vec2 origin =
-            _layer->convertToNodeSpace(piece->convertToWorldSpace(engine::Vec2::ZERO));
-        return (first - origin) * (1.0f / piece->getScale());
+        auto inLayer = [this](engine::Node* node) {
+            return _layer->convertToNodeSpace(node->convertToWorldSpace(engine::Vec2::ZERO));
+        };
+        const engine::Vec2 origin = inLayer(piece);
+        const engine::Vec2 pivot = inLayer(piece->getCellsNode());
+        engine::Vec2 first = inLayer(piece->getJewels().front()) - pivot;
+        for (int t = 0; t < turns % 4; ++t) first = engine::Vec2(first.y, -first.x);
+        return (pivot + first - origin) * (1.0f / piece->getScale());
     }
 
-    // The piece position that puts the first square on the anchor's centre.
-    engine::Vec2 targetPosition(const AutoMove& move) const {
-        return _layer->convertToJewelPos(move.anchor) - firstSquareOffset(_layer->getMode(move.holder));
+    // The piece position that puts the first square on the anchor's centre,
+    // once the piece has made the move's turns (none once they are made).
+    engine::Vec2 targetPosition(const AutoMove& move, int turnsLeft) const {
+        return _layer->convertToJewelPos(move.anchor) -
+               firstSquareOffset(_layer->getMode(move.holder), turnsLeft);
     }
 
     // The drag never takes a piece below its holder.
     bool reachable(const AutoMove& move) const {
-        return targetPosition(move).y >= _layer->getModePosition(move.holder).y;
+        return targetPosition(move, move.turns).y >= _layer->getModePosition(move.holder).y;
     }
 
     // The finger's way from where it went down: the piece follows the whole
@@ -256,7 +287,7 @@ private:
     // truncation to whole units on the wanted number.
     engine::Vec2 fingerOffset(const AutoMove& move, const engine::Vec2& rest) const {
         const engine::Vec2 origin = rest + engine::Vec2(0, _layer->getLift());
-        const engine::Vec2 want = (targetPosition(move) - origin) * (1.0f / _layer->getDragFactor());
+        const engine::Vec2 want = (targetPosition(move, 0) - origin) * (1.0f / _layer->getDragFactor());
         auto units = [](float v) {
             const float whole = std::round(v);
             return whole == 0.0f ? 0.0f : whole + (whole > 0 ? 0.5f : -0.5f);
@@ -300,6 +331,7 @@ private:
     GameLayer* _layer;  // not retained: the caller keeps the layer alive
     AutoPlayerRandom _random;
     Watcher _watcher;
+    bool _turnsWithCoin = false;
 };
 
 }  // namespace testsupport
