@@ -239,10 +239,12 @@ protected:
     void expectTheGameOver(GameLayer* layer) {
         EXPECT_TRUE(layer->isGameOver());
         EXPECT_FALSE(layer->isTouchEnabled());
-        for (int k = 0; k < GameLayer::kHolderCount; ++k)
-            if (ObjMode* piece = layer->getMode(k))
+        for (int k = 0; k < GameLayer::kHolderCount; ++k) {
+            if (ObjMode* piece = layer->getMode(k)) {
                 for (const ObjJewel* square : piece->getJewels())
                     EXPECT_TRUE(square->getGreySprite()->isVisible());
+            }
+        }
         expectNoChallenge(layer->getScore());
     }
 
