@@ -134,8 +134,11 @@ size_t distinctColours(const std::string& path) {
 class Shot {
 public:
     explicit Shot(const std::string& path) {
-        image = new engine::Image();
-        image->autorelease();
+        // No frame runs in this process to empty the pool: the pointer holds
+        // the picture alone.
+        engine::Image* made = new engine::Image();
+        image = made;
+        made->release();
         loaded = image->initWithImageFile(path);
     }
     bool loaded = false;
