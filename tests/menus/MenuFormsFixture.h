@@ -6,7 +6,6 @@
 // it, the form classes registered under their form names, fresh player data
 // on the boot's own settings file, and touches through the GL view.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <map>
 #include <string>
@@ -31,11 +30,14 @@
 #include "qorCore/ui/UIManager.h"
 #include "rankboard/RankBoardSystem.h"
 #include "tests/support/PackBoot.h"
+#include "tests/support/StoredSettings.h"
 
 namespace menus_test {
 
 namespace et = engine::testing;
 using kx::UIBase;
+using testsupport::recordedJavaCalls;
+using testsupport::storedFile;
 
 inline kx::UIManager* ui() { return kx::SingletonT<kx::UIManager>::getInstance(); }
 inline uiData* player() { return kx::SingletonT<uiData>::getInstance(); }
@@ -46,40 +48,6 @@ void registerForm(const std::string& name) {
     ui()->registerCustomControlCreateFunc(name, name, [](kx::CustomControlCreateFuncParameters p) -> UIBase* {
         return Form::create(std::move(p));
     });
-}
-
-// The settings file as another process would read it, by key: what has
-// really been saved, whatever the store keeps in memory.
-inline std::map<std::string, std::string> storedFile(const std::string& path) {
-    std::map<std::string, std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &q, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(q) == SQLITE_ROW) {
-                const unsigned char* value = sqlite3_column_text(q, 1);
-                rows[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))] =
-                    value ? reinterpret_cast<const char*>(value) : "";
-            }
-        }
-        sqlite3_finalize(q);
-    }
-    sqlite3_close(db);
-    return rows;
-}
-
-// The Java stand-in's recorded calls, one per line.
-inline std::vector<std::string> recordedJavaCalls() {
-    const std::string all = engine::JniHelper::callStaticStringMethod(testsupport::kCorvan, "getCalls");
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == std::string::npos) end = all.size();
-        lines.push_back(all.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 class MenuFormsTest : public testsupport::PackBootTest {

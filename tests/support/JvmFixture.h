@@ -55,6 +55,20 @@ private:
 // complaints arrive as "jvm" log lines), with the SDK natives bound as the
 // runner binds them. Bound again on every call: a test may have rebound or
 // unbound them.
+// The Java stand-in's recorded calls, one per line, oldest first.
+inline std::vector<std::string> recordedJavaCalls() {
+    const std::string all = engine::JniHelper::callStaticStringMethod(kCorvan, "getCalls");
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        lines.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 inline bool startTestJvm() {
     if (!engine::JavaHost::start(engine::JavaHost::defaultClassPath(), {"-Xcheck:jni"})) return false;
     return CorvanSDK::registerNatives() == 15;
